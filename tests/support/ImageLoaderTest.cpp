@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "support/ImageLoader.h"
 #include "tests/common/ChildProcess.h"
@@ -82,7 +84,8 @@ std::string reportMessage(const std::string& path, bool verbose = false) {
 }
 
 TEST_F(ImageFiles, EveryFailureIsFatalAndNamesTheFile) {
-  EXPECT_EQ("loadImage: can't open '" + dir.file("missing.png") + "'", reportMessage(dir.file("missing.png")));
+  EXPECT_EQ("loadImage: can't open '" + dir.file("missing.png") + "': No such file or directory",
+            reportMessage(dir.file("missing.png")));
   const std::string oddName = dir.write("pic.Png", readFile(dir.file("pic.png")));
   EXPECT_EQ("loadImage : File format not recognised" + oddName, reportMessage(oddName));
 
@@ -100,6 +103,19 @@ TEST_F(ImageFiles, EveryFailureIsFatalAndNamesTheFile) {
   unknown.imageType = 5;
   const std::string badTga = dir.write("bad.tga", tgaBytes(unknown, {1, 2, 3}));
   EXPECT_EQ("loadTga : cannot load tga file '" + badTga + "': unknown TGA image type 5", reportMessage(badTga));
+}
+
+TEST_F(ImageFiles, OnlyARegularFileIsOpened) {
+  const std::string fifo = dir.file("fifo.png");
+  ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+  for (const std::string& path : {fifo, dir.path() + "/.png"}) {
+    if (path != fifo) std::filesystem::create_directory(path);
+    ChildResult result = runInChild([&] { decodeImage(path, false); }, 10);
+    EXPECT_FALSE(result.timedOut) << path;
+    EXPECT_EQ(1, result.exitCode) << describe(result);
+    EXPECT_NE(std::string::npos, result.err.find("Message: loadImage: can't open '" + path + "': not a regular file\n"))
+        << result.err;
+  }
 }
 
 TEST_F(ImageFiles, VerboseFailureEndsTheProgressLineBeforeTheReport) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "WorldTestHelpers.h"
 #include "support/FileManager.h"
 #include "support/XMLSimple.h"
@@ -143,7 +145,12 @@ TEST(WorldTool, UsageAndMissingFiles) {
   EXPECT_EQ("none.dat: cannot open: No such file or directory\n", missing.err);
   ChildResult directory = runTool({"check", "."}, dir.path());
   EXPECT_EQ(1, directory.exitCode);
-  EXPECT_EQ(".: not a regular file\n", directory.err);
+  EXPECT_EQ(".: cannot open: not a regular file\n", directory.err);
+  // Nothing writes to the FIFO: the tool must not wait for a writer.
+  ASSERT_EQ(0, mkfifo(dir.file("fifo.dat").c_str(), 0600));
+  ChildResult fifo = runTool({"check", "fifo.dat"}, dir.path());
+  EXPECT_EQ(1, fifo.exitCode) << describe(fifo);
+  EXPECT_EQ("fifo.dat: cannot open: not a regular file\n", fifo.err);
 }
 
 // The demo game's world is ours: made by the tool, valid, laid out for the
