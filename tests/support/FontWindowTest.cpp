@@ -6,6 +6,7 @@
 
 #include <GL/gl.h>
 
+#include <limits>
 #include <memory>
 
 #include "support/Font.h"
@@ -124,6 +125,19 @@ TEST_F(Fonts, MeasuringAgreesWithDrawing) {
     for (float scale : {1.f, 0.5f, 0.7f, 1.3f})
       EXPECT_EQ(font->drawText(Float2(scale, 1.f), text, 0, 0).x(), font->getTextWidth(text, -1, scale))
           << "'" << text << "' at " << scale;
+}
+
+// A script may draw at any int; the pen stops at the ends of the range
+// instead of wrapping around (which the sanitizer build also reports).
+TEST_F(Fonts, TextAtTheEndsOfIntsRangeRunsOffTheScreen) {
+  const int most = std::numeric_limits<int>::max(), least = std::numeric_limits<int>::min();
+  start2DPicture();
+  EXPECT_EQ(Int2(most, 0), font->drawText(Float2(1, 1), "AB", most, 0));
+  EXPECT_EQ(Int2(least + 12, most), font->drawText(Float2(1, 1), "a\nb", least, most));
+  EXPECT_EQ(Int2(most, 0), font->drawText(Float2(3e9f, 1), "  ", 0, 0));
+  EXPECT_EQ(most, font->getTextWidth("  ", -1, 3e9f));
+  EXPECT_EQ(black, readPixel(0, 0)) << "nothing wrapped around onto the screen";
+  EXPECT_EQ(black, readPixel(799, 599));
 }
 
 TEST_F(Fonts, HasCharForBlankLineBreakAndGlyphs) {

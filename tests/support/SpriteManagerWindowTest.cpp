@@ -6,6 +6,8 @@
 
 #include <GL/gl.h>
 
+#include <limits>
+
 #include "support/DeviceManager.h"
 #include "support/Image.h"
 #include "support/SpriteManager.h"
@@ -190,6 +192,27 @@ TEST_F(Sprites, FitIntoScalesUniformlyToTheTighterSide) {
   EXPECT_EQ(white, readPixel(137, 73));
   EXPECT_EQ(black, readPixel(138, 73));
   EXPECT_EQ(black, readPixel(137, 74));
+  manager->removeSprite(sprite);
+}
+
+// A script may place a sprite at any int: the corners beyond the range stop
+// at its ends instead of wrapping around onto the screen.
+TEST_F(Sprites, SpritesAtTheEndsOfIntsRangeRunOffTheScreen) {
+  const int most = std::numeric_limits<int>::max(), least = std::numeric_limits<int>::min();
+  Sprite* sprite = manager->createSprite("quadrants.png", 2);  // 64 x 32, anchored at its centre
+  start2DPicture();
+  sprite->position = Int2(most, most);
+  sprite->draw();
+  EXPECT_EQ(Int2(most, most), sprite->corners[0]);
+  EXPECT_EQ(Int2(most - 32, most), sprite->corners[1]);
+  EXPECT_EQ(Int2(most - 32, most - 16), sprite->corners[2]);
+  EXPECT_EQ(Int2(most, most - 16), sprite->corners[3]);
+  sprite->position = Int2(least, least);
+  sprite->draw();
+  EXPECT_EQ(Int2(least + 32, least + 16), sprite->corners[0]);
+  EXPECT_EQ(Int2(least, least), sprite->corners[2]);
+  EXPECT_EQ(black, readPixel(0, 0));
+  EXPECT_EQ(black, readPixel(799, 599));
   manager->removeSprite(sprite);
 }
 
