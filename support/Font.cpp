@@ -18,7 +18,7 @@ int scaledLength(int length, float scale) { return clampToInt(double(float(lengt
 
 Font::Font(const std::string& filename) {
   image = new Image(filename, false);
-  CHECK(image->getIsAlpha());
+  CHECK_MSG(image->getIsAlpha(), "Font::Font : the font picture '" + filename + "' has no alpha channel");
   std::fill(glyphStart, glyphStart + 256, -1);
   std::fill(glyphWidth, glyphWidth + 256, -1);
   findGlyphs();

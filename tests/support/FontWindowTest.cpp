@@ -250,7 +250,11 @@ TEST(FontAlone, APictureWithoutAlphaIsFatal) {
   if (!runningAlone()) {
     ChildResult result = runTestAlone("FontAlone.APictureWithoutAlphaIsFatal");
     EXPECT_EQ(1, result.exitCode) << describe(result);
-    EXPECT_NE(std::string::npos, result.err.find("\nCondition: image->getIsAlpha()\n")) << result.err;
+    EXPECT_NE(std::string::npos,
+              result.err.find("\nCondition: image->getIsAlpha()\nMessage: Font::Font : the font picture '"))
+        << result.err;
+    EXPECT_NE(std::string::npos, result.err.find("/opaque_font.png' has no alpha channel\n"))
+        << result.err;
     return;
   }
   ensureTestWindow();

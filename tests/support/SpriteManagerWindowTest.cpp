@@ -236,16 +236,22 @@ TEST(SpritesAlone, ASpriteLeftAtShutdownIsFatal) {
   if (!runningAlone()) {
     ChildResult result = runTestAlone("SpritesAlone.ASpriteLeftAtShutdownIsFatal");
     EXPECT_EQ(1, result.exitCode) << describe(result);
-    EXPECT_NE(std::string::npos, result.err.find("\nCondition: sprites.size() == 0\n")) << result.err;
+    // The report says how many sprites are left, and of which pictures.
+    const std::string expected[] = {
+        "\nCondition: sprites.size() == 0\nMessage: SpriteManager::~SpriteManager : 3 sprites still loaded at "
+        "shutdown: '",
+        "/menu.png' (1), '", "/quadrants.png' (2)\n"};
+    for (const std::string& piece : expected) EXPECT_NE(std::string::npos, result.err.find(piece)) << result.err;
     return;
   }
   ensureTestWindow();
   const std::string picture = testWindowDirectory() + "/quadrants.png";
+  const std::string menu = testWindowDirectory() + "/menu.png";
   writeQuadrants(picture, 64, 32);
-  Sprite* kept = GLManager::spriteManager->createSprite(picture, 1);
-  Sprite* released = GLManager::spriteManager->createSprite(picture, 1);
-  GLManager::spriteManager->removeSprite(released);
-  ASSERT_TRUE(GLManager::spriteManager->isLiveSprite(kept));
+  writeQuadrants(menu, 32, 32);
+  SpriteManager& manager = *GLManager::spriteManager;
+  for (const std::string& kept : {picture, menu, picture}) manager.createSprite(kept, 1);
+  manager.removeSprite(manager.createSprite(picture, 1));
   DeviceManager::destroy();
 }
 
