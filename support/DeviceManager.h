@@ -12,8 +12,8 @@ class DeviceManager : public GLManager {
   // Opens the window; the configuration stays empty until the game fills it.
   static void create(const std::string& programPath, const std::string& title, int width, int height,
                      bool fullscreen);
-  // Frees the configuration, the views and the keyboard manager. The window
-  // itself is left to the process exit.
+  // Frees the configuration, the views and the keyboard manager, and closes
+  // the window.
   static void destroy();
 
   XMLSimple config;

@@ -34,6 +34,21 @@ void (*GLManager::sleepMilliseconds)(int) = platform::sleepMilliseconds;
 
 // freeglut may keep argv[0]: the copy lives for the whole run.
 static std::vector<char> programPathCopy;
+static bool toolkitOpen = false;
+
+// freeglut's own clean-up (destroying the window and its GL context, closing
+// the display) is an exit handler registered when it starts, before the GL
+// driver has made its first picture. Exit handlers run in reverse order, so
+// the static state the driver's shader compiler creates on first use is
+// destroyed before that clean-up runs, and the driver then crashes finishing
+// the last frame into it. Closing the toolkit ourselves, on shutdown and
+// before a fatal report's exit, leaves freeglut's handler nothing to do.
+void GLManager::closeToolkit() {
+  if (!toolkitOpen) return;
+  toolkitOpen = false;
+  removeFatalExitHook(closeToolkit);
+  glutExit();
+}
 
 GLManager::GLManager() {
   scene2D = new Scene2D();
@@ -46,9 +61,7 @@ GLManager::~GLManager() {
   // Every part must have released its sprites by now: the manager checks.
   delete spriteManager;
   spriteManager = nullptr;
-  // The window stays until the process ends; leaving its context lets the
-  // toolkit free the context and its buffers with the window at exit.
-  platform::releaseGLContext();
+  closeToolkit();
   delete scene2D;
   delete scene3D;
   delete keyboardManager;
@@ -66,6 +79,8 @@ void GLManager::init(const std::string& programPath, const std::string& title, i
   int argc = 1;
   char* argv[] = {programPathCopy.data(), nullptr};
   glutInit(&argc, argv);
+  toolkitOpen = true;
+  addFatalExitHook(closeToolkit);
   // Closing the window from the desktop must not end the process inside
   // freeglut: the game sees closeRequested and shuts down by itself.
   glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);

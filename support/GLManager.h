@@ -95,6 +95,7 @@ class GLManager {
   static void onToolkitError(const char* format, va_list arguments);
   static void onWindowClosed();
   static void onDisplay();
+  static void closeToolkit();
 };
 
 // Milliseconds of wall-clock time since the start of the second of the first call.

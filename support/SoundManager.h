@@ -33,6 +33,8 @@ class SoundManager {
   std::map<std::string, std::unique_ptr<Sound_Abstract>> sounds;  // by exact file name
 
  private:
+  static void closeDeviceBeforeExit();
+  void closeDevice();
   void startSilently();
   Sound_Abstract* loadSilentSound(const std::string& filename);
 
