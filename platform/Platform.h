@@ -13,13 +13,15 @@ namespace platform {
 // The program path followed by the arguments exactly as the process got them.
 std::vector<std::string> commandLineArguments(int argc, char** argv);
 
-// True when a problem dialog may be shown: a display is present and the run
-// is attended (CUBEWRIGHT_NO_DIALOG and CI are both unset).
+// True when a problem dialog may be asked for: a display is named and the
+// run is attended (CUBEWRIGHT_NO_DIALOG and CI are both unset).
 bool problemDialogAllowed();
 
 // Shows text in a modal dialog captioned `caption` and waits until the user
-// closes it. Does nothing when problemDialogAllowed() is false or no dialog
-// program (zenity, xmessage) is installed.
+// closes it. Does nothing when problemDialogAllowed() is false, when the
+// display has no desktop (no window manager announces itself on it) or no
+// dialog program (zenity, xmessage) is installed; stops waiting when the
+// desktop goes away.
 void showProblemDialog(const std::string& caption, const std::string& text);
 
 // Clocks. The monotonic clock never jumps with the wall clock: frame periods
