@@ -198,7 +198,7 @@ void LuaManager::handleSettingClick(int row, int column) {
 
 void LuaManager::drawMenus() {
   if (!mainMenuShown && !optionsMenuShown) return;
-  GLManager::scene2D->beginDrawing();  // whatever the script left behind
+  GLManager::scene2D->beginOverlay();  // over whatever the script left, which comes back after
   glColor4ub(0, 0, 0, 128);
   glMatrixMode(GL_MODELVIEW);
   drawRect(Int2(0, 0), GLManager::scene2D->virtualSize, true);
@@ -216,6 +216,7 @@ void LuaManager::drawMenus() {
   if (optionsMenuShown) optionsMenuSprite->draw();
   mousePointerSprite->position = GLManager::mousePosition;
   mousePointerSprite->draw();
+  GLManager::scene2D->endOverlay();
 }
 
 void LuaManager::uninit() {
