@@ -128,6 +128,13 @@ void GameProcess::key(const std::string& keyName) {
   xdotool({"key", keyName});
 }
 
+void GameProcess::keyDown(const std::string& keyName) {
+  waitForWindow();
+  xdotool({"keydown", keyName});
+}
+
+void GameProcess::keyUp(const std::string& keyName) { xdotool({"keyup", keyName}); }
+
 void GameProcess::mouseMove(int x, int y) {
   xdotool({"mousemove", "--window", waitForWindow(), std::to_string(x), std::to_string(y)});
 }
@@ -141,6 +148,8 @@ void GameProcess::click(int x, int y, int button) {
 }
 
 void GameProcess::closeWindow() { sendCloseRequest(waitForWindow()); }
+
+void GameProcess::destroyWindow() { xdotool({"windowclose", waitForWindow()}); }
 
 bool GameProcess::screenshot(const std::string& path) {
   commandOutput({"import", "-window", "root", path});
