@@ -45,6 +45,11 @@ class GameProcess {
 
  private:
   void xdotool(const std::vector<std::string>& args);
+  bool droppedByTheXServer(int status);
+  std::vector<std::string> command_;
+  std::string workDir_;
+  std::vector<std::string> extraEnv_;
+  int restarts_ = 0;
   pid_t pid_ = -1;
   int status_ = -1;
   bool exited_ = false;

@@ -67,7 +67,7 @@ TEST(Exits, AWindowDestroyedByAnotherProgramEndsWithStatusZeroEveryTime) {
   GameFolder folder(std::string("function lua_loop() ") + drawnFrame + " sentinel() end\n");
   for (int run = 1; run <= 8; ++run) {
     GameProcess game(folder.path());
-    ASSERT_TRUE(passSentinel(game)) << game.out() << game.err();
+    ASSERT_TRUE(passSentinel(game)) << "run " << run << "\n" << game.out() << game.err();
     game.destroyWindow();
     EXPECT_EQ(0, game.waitForExit()) << "run " << run << " (-1: a signal)\n" << game.err();
     EXPECT_NE(std::string::npos, game.out().find("lua print: uninit\n")) << "run " << run;
