@@ -108,6 +108,7 @@ TEST(ProblemDialog, ShownOnlyOnAnAttendedDesktop) {
       {"a window manager that has gone", true, true, {}, false},
       {"CUBEWRIGHT_NO_DIALOG=1", true, false, {{"CUBEWRIGHT_NO_DIALOG", "1"}}, false},
       {"CI set", true, false, {{"CI", "true"}}, false},
+      {"no display named", true, false, {{"DISPLAY", nullptr}}, false},
   };
   for (const Case& c : cases) {
     FakeDialog dialog;
