@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <iostream>
 #include <sstream>
+#include <utility>
 
 #include "LuaFuncs.h"
 #include "src/script/ScriptHost.h"
@@ -63,6 +64,8 @@ void setDisplayMode(const DisplayMode& mode) {
 
 }  // namespace
 
+bool multisamplingWanted(XMLSimple& config) { return !config.getBool("disable_multisampling"); }
+
 float changedViewDistance(float viewDistance, bool larger) {
   float d = viewDistance - 400;
   if (larger) return 400 + d * 1.2f;
@@ -77,8 +80,11 @@ LuaManager::LuaManager(const std::string& programPath, bool fullscreen, const st
             "cannot read the configuration file '" + worldConfigFile + "'");
   std::cout << "================ Initializing: " << banner << std::endl;
 
-  DeviceManager::create(programPath, "", 800, 600, fullscreen);
-  deviceManager->config = XMLSimple(worldConfigFile);
+  // Multisampling is chosen when the window is made: the configuration is
+  // read before, and handed to the device manager once it exists.
+  XMLSimple config(worldConfigFile);
+  DeviceManager::create(programPath, "", 800, 600, fullscreen, multisamplingWanted(config));
+  deviceManager->config = std::move(config);
   soundManager = new SoundManager(programPath);
   font = new Font();
   GLManager::scene2D->followWindow = true;

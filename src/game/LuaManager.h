@@ -7,6 +7,7 @@
 #include <string>
 
 #include "support/GLManager.h"
+#include "support/XMLSimple.h"
 
 class Font;
 class SoundManager;
@@ -26,6 +27,10 @@ struct MenuRegion {
   int left, top, right, bottom;
   bool contains(int x, int y) const { return x > left && x < right && y > top && y < bottom; }
 };
+
+// Whether the window is to be multisampled: yes unless the configuration's
+// bool "disable_multisampling" is true.
+bool multisamplingWanted(XMLSimple& config);
 
 // The view distance after one click on "smaller" or "larger" in the options menu.
 float changedViewDistance(float viewDistance, bool larger);
