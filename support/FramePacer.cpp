@@ -9,8 +9,7 @@ void FramePacer::waitForDeadline() {
     deadline = now;  // late (or the first frame): the next one is due a full interval from now
     return;
   }
-  const int milliseconds = int((next - now + 500) / 1000);
-  if (milliseconds > 0) sleep(milliseconds);
+  sleep(next - now);
   deadline = next;
 }
 

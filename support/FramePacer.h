@@ -16,13 +16,13 @@ class FramePacer {
   static constexpr int64_t MAX_PERIOD = 200000;     // microseconds: one frame never counts longer
 
   using Clock = int64_t (*)();                   // microseconds, monotonic
-  using Sleep = void (*)(int milliseconds);
+  using Sleep = void (*)(int64_t microseconds);
 
   // The platform's clock and sleep, or others that drive the pacing by hand.
-  explicit FramePacer(Clock clock = platform::monotonicMicroseconds, Sleep sleep = platform::sleepMilliseconds)
+  explicit FramePacer(Clock clock = platform::monotonicMicroseconds, Sleep sleep = platform::sleepMicroseconds)
       : clock(clock), sleep(sleep) {}
 
-  // Sleeps until the next deadline, to the nearest whole millisecond.
+  // Sleeps until the next deadline.
   void waitForDeadline();
   // Microseconds since the previous call, at most MAX_PERIOD; the first call
   // measures from 0, so it gets MAX_PERIOD.

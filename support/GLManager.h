@@ -35,9 +35,10 @@ class GLManager {
   GLManager(const GLManager&) = delete;
   GLManager& operator=(const GLManager&) = delete;
 
-  // Opens the window and installs the input callbacks. Multisampling (4x
-  // on most drivers) smooths edges but makes presenting a frame dearer; it
-  // is chosen with the window and cannot change afterwards.
+  // Opens the window and installs the input callbacks. Multisampling
+  // smooths edges but makes presenting a frame dearer (several milliseconds
+  // on a software renderer); it is chosen with the window and cannot change
+  // afterwards.
   void init(const std::string& programPath, const std::string& title, int width, int height,
             bool fullscreen, bool multisampling = true);
 

@@ -42,7 +42,7 @@ void Sound_OpenAL::play(bool wait) {
   if (!wait) return;
   ALint state = AL_PLAYING;
   do {
-    platform::sleepMilliseconds(10);
+    platform::sleepMicroseconds(10000);
     alGetSourcei(source, AL_SOURCE_STATE, &state);
   } while (state == AL_PLAYING);  // a paused source would never stop: do not wait for it
 }

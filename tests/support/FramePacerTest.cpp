@@ -9,11 +9,11 @@ namespace {
 // The frame clock driven by hand: time moves only when the test (or the
 // recorded sleep) moves it.
 int64_t now = 0;
-std::vector<int> sleeps;
+std::vector<int64_t> sleeps;
 int64_t handClock() { return now; }
-void recordSleep(int milliseconds) {
-  sleeps.push_back(milliseconds);
-  now += int64_t(milliseconds) * 1000;
+void recordSleep(int64_t microseconds) {
+  sleeps.push_back(microseconds);
+  now += microseconds;
 }
 
 class FramePacing : public testing::Test {
@@ -34,18 +34,18 @@ class FramePacing : public testing::Test {
   FramePacer pacer{handClock, recordSleep};
 };
 
-TEST_F(FramePacing, SleepsToTheDeadlineInWholeMillisecondsRoundedToNearest) {
+TEST_F(FramePacing, SleepsUntilTheDeadline) {
   const struct {
     int64_t late;  // microseconds since the previous deadline
-    std::vector<int> expectedSleeps;
-  } cases[] = {{3000, {7}}, {3999, {6}}, {3500, {7}}, {0, {10}}, {9400, {1}}, {9600, {}}, {10000, {}}};
+    std::vector<int64_t> expectedSleeps;
+  } cases[] = {{3000, {7000}}, {3999, {6001}}, {0, {10000}}, {9999, {1}}, {10000, {}}};
   for (const auto& c : cases) {
     pacer.deadline = 7000000;
     now = pacer.deadline + c.late;
     sleeps.clear();
     pacer.waitForDeadline();
     EXPECT_EQ(c.expectedSleeps, sleeps) << c.late << " us after the previous deadline";
-    EXPECT_EQ(7010000, pacer.deadline) << "due one interval after the previous one, however long the sleep";
+    EXPECT_EQ(7010000, pacer.deadline) << "due one interval after the previous one";
   }
 }
 
@@ -54,7 +54,7 @@ TEST_F(FramePacing, PresentingCountsInsideThePeriod) {
   // end of presenting) ran these frames at 17 ms.
   frame(6000, 1000);
   for (int i = 0; i < 20; ++i) EXPECT_EQ(10000, frame(6000, 1000)) << "frame " << i;
-  EXPECT_EQ(std::vector<int>(20, 3), sleeps);
+  EXPECT_EQ(std::vector<int64_t>(20, 3000), sleeps);
 }
 
 TEST_F(FramePacing, AFrameThatMissesItsDeadlineStartsTheDeadlinesAfresh) {
@@ -71,7 +71,7 @@ TEST_F(FramePacing, AFrameThatMissesItsDeadlineStartsTheDeadlinesAfresh) {
   now += 1000;
   // No burst of short frames to catch up: the next one is due 10 ms after the late one.
   EXPECT_EQ(10000, frame(2000, 1000));
-  EXPECT_EQ(std::vector<int>{7}, sleeps);
+  EXPECT_EQ(std::vector<int64_t>{7000}, sleeps);
 }
 
 TEST_F(FramePacing, PeriodIsMeasuredFromTheLastMarkAndCapped) {

@@ -88,11 +88,11 @@ TEST_F(Window, FirstFrameCountsAsTheLongestPeriod) {
 
 // A clock that moves only when told, and a sleep that only records.
 int64_t fakeNow = 0;
-std::vector<int> fakeSleeps;
+std::vector<int64_t> fakeSleeps;
 int64_t fakeClock() { return fakeNow; }
-void fakeSleep(int milliseconds) {
-  fakeSleeps.push_back(milliseconds);
-  fakeNow += milliseconds * 1000;
+void fakeSleep(int64_t microseconds) {
+  fakeSleeps.push_back(microseconds);
+  fakeNow += microseconds;
 }
 
 TEST_F(Window, EndFramePacesAndMeasuresOnItsPacerAndReturnsThePeriod) {
@@ -103,7 +103,7 @@ TEST_F(Window, EndFramePacesAndMeasuresOnItsPacerAndReturnsThePeriod) {
   fakeSleeps.clear();
   const int64_t period = GLManager::endFrame();
   GLManager::framePacer = realPacer;
-  EXPECT_EQ(std::vector<int>{7}, fakeSleeps);
+  EXPECT_EQ(std::vector<int64_t>{7000}, fakeSleeps);
   EXPECT_EQ(10000, period);
   EXPECT_EQ(10000, GLManager::periodDuration);
 }
