@@ -3,18 +3,12 @@
 #include <vector>
 
 #include "support/FramePacer.h"
+#include "tests/common/HandClock.h"
 
 namespace {
 
-// The frame clock driven by hand: time moves only when the test (or the
-// recorded sleep) moves it.
-int64_t now = 0;
-std::vector<int64_t> sleeps;
-int64_t handClock() { return now; }
-void recordSleep(int64_t microseconds) {
-  sleeps.push_back(microseconds);
-  now += microseconds;
-}
+using hand_clock::now;
+using hand_clock::sleeps;
 
 class FramePacing : public testing::Test {
  protected:
@@ -31,7 +25,7 @@ class FramePacing : public testing::Test {
     now += work;
     return period;
   }
-  FramePacer pacer{handClock, recordSleep};
+  FramePacer pacer{hand_clock::clock, hand_clock::sleep};
 };
 
 TEST_F(FramePacing, SleepsUntilTheDeadline) {

@@ -8,6 +8,7 @@
 #include "support/KeyboardManager.h"
 #include "support/Scene2D.h"
 #include "support/Scene3D.h"
+#include "tests/common/HandClock.h"
 #include "tests/common/TempDir.h"
 #include "tests/common/TestWindow.h"
 
@@ -86,24 +87,15 @@ TEST_F(Window, FirstFrameCountsAsTheLongestPeriod) {
   EXPECT_LT(GLManager::periodDuration, 200000);
 }
 
-// A clock that moves only when told, and a sleep that only records.
-int64_t fakeNow = 0;
-std::vector<int64_t> fakeSleeps;
-int64_t fakeClock() { return fakeNow; }
-void fakeSleep(int64_t microseconds) {
-  fakeSleeps.push_back(microseconds);
-  fakeNow += microseconds;
-}
-
 TEST_F(Window, EndFramePacesAndMeasuresOnItsPacerAndReturnsThePeriod) {
   const FramePacer realPacer = GLManager::framePacer;
-  GLManager::framePacer = FramePacer(fakeClock, fakeSleep);
+  GLManager::framePacer = FramePacer(hand_clock::clock, hand_clock::sleep);
   GLManager::framePacer.deadline = GLManager::framePacer.lastFrameMark = 1000000;
-  fakeNow = 1003000;  // a frame of 3 ms of work
-  fakeSleeps.clear();
+  hand_clock::now = 1003000;  // a frame of 3 ms of work
+  hand_clock::sleeps.clear();
   const int64_t period = GLManager::endFrame();
   GLManager::framePacer = realPacer;
-  EXPECT_EQ(std::vector<int64_t>{7000}, fakeSleeps);
+  EXPECT_EQ(std::vector<int64_t>{7000}, hand_clock::sleeps);
   EXPECT_EQ(10000, period);
   EXPECT_EQ(10000, GLManager::periodDuration);
 }
