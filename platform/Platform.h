@@ -32,8 +32,9 @@ struct WallClockTime {
   int microseconds;  // 0 to 999999 within that second
 };
 WallClockTime wallClock();
-// Sleeps at least `milliseconds` (nothing when it is 0 or less).
-void sleepMilliseconds(int milliseconds);
+// Sleeps at least `microseconds` (nothing when it is 0 or less). The frame
+// pacing needs better than whole milliseconds to keep its deadlines.
+void sleepMicroseconds(int64_t microseconds);
 
 // OpenGL entry points. A driver may answer with a stub for a name it does
 // not implement, so the extension string is the authority on support.

@@ -118,9 +118,9 @@ WallClockTime wallClock() {
   return {int64_t(now.tv_sec), int(now.tv_nsec / 1000)};
 }
 
-void sleepMilliseconds(int milliseconds) {
-  if (milliseconds <= 0) return;
-  timespec left{milliseconds / 1000, long(milliseconds % 1000) * 1000000L};
+void sleepMicroseconds(int64_t microseconds) {
+  if (microseconds <= 0) return;
+  timespec left{time_t(microseconds / 1000000), long(microseconds % 1000000) * 1000L};
   while (nanosleep(&left, &left) != 0 && errno == EINTR) {
   }
 }

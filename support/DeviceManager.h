@@ -9,9 +9,10 @@
 
 class DeviceManager : public GLManager {
  public:
-  // Opens the window; the configuration stays empty until the game fills it.
+  // Opens the window (see GLManager::init); the configuration stays empty
+  // until the game fills it.
   static void create(const std::string& programPath, const std::string& title, int width, int height,
-                     bool fullscreen);
+                     bool fullscreen, bool multisampling = true);
   // Frees the configuration, the views and the keyboard manager, and closes
   // the window.
   static void destroy();
@@ -20,7 +21,7 @@ class DeviceManager : public GLManager {
 
  private:
   DeviceManager(const std::string& programPath, const std::string& title, int width, int height,
-                bool fullscreen);
+                bool fullscreen, bool multisampling);
   ~DeviceManager() override = default;
 };
 

@@ -94,10 +94,3 @@ Sound_Abstract* SoundManager::loadSilentSound(const std::string& filename) {
   }
   return new Sound_Silent();
 }
-
-bool SoundManager::isLiveSound(const void* handle) const {
-  for (const auto& entry : sounds) {
-    if (entry.second.get() == handle) return true;
-  }
-  return false;
-}

@@ -20,6 +20,11 @@ fi
 seconds=${CUBEWRIGHT_DEMO_SECONDS:-6}
 echo "No display: running the demo in a virtual one for $seconds seconds."
 export CUBEWRIGHT_NO_DIALOG=1
+# The virtual display is drawn in software, where multisampling makes every
+# frame dearer: the demo's configuration with it turned off.
+config=$(mktemp --suffix=.xml)
+trap 'rm -f "$config"' EXIT
+sed 's|<bool>|<bool>\n    <disable_multisampling>true</disable_multisampling>|' world.xml >"$config"
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   "$0" "${@:3}" &
   game=$!
@@ -43,5 +48,5 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   fi
   wait $game; status=$?
   [ $status -eq 0 ] || echo "The game quit with status $status."
-  exit $status' "$root/build/cubewright" "$seconds" "$root/screenshot.png" "$@"
+  exit $status' "$root/build/cubewright" "$seconds" "$root/screenshot.png" --world_config "$config" "$@"
 echo "Screenshot saved to $root/screenshot.png"
