@@ -1,12 +1,11 @@
 #include "Sound_OpenAL.h"
 
 #include <AL/alut.h>
-#include <chrono>
 #include <cstdio>
-#include <thread>
 
 #include "FatalReport.h"
 #include "FileManager.h"
+#include "platform/Platform.h"
 
 void Sound_OpenAL::checkReadable(const std::string& filename) {
   std::string problem;
@@ -55,7 +54,7 @@ void Sound_OpenAL::play(bool wait) {
   if (!wait) return;
   ALint state = AL_PLAYING;
   do {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    platform::sleepMicroseconds(10000);
     alGetSourcei(source, AL_SOURCE_STATE, &state);
   } while (state == AL_PLAYING);  // a paused source would never stop: do not wait for it
 }
