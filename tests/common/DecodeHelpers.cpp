@@ -28,13 +28,15 @@ MeasuredDecode decodeInChild(ImageDecoder decoder, const std::string& path) {
     DecodedImage result = decodeFile(decoder, path);
     getrusage(RUSAGE_SELF, &after);
     // After whatever the decoder printed itself.
-    std::printf("\ndecoded: %d %ld %s", int(result.ok()), after.ru_maxrss - before.ru_maxrss, result.detail.c_str());
+    std::printf("\ndecoded: %d %d %ld %s", int(result.ok()), result.pixels.width, after.ru_maxrss - before.ru_maxrss,
+                result.detail.c_str());
   });
   MeasuredDecode measured;
   const size_t report = child.out.rfind("\ndecoded: ");
   int ok = 0, consumed = 0;
   if (report == std::string::npos ||
-      std::sscanf(child.out.c_str() + report, "\ndecoded: %d %ld %n", &ok, &measured.peakGrowthKiB, &consumed) < 2) {
+      std::sscanf(child.out.c_str() + report, "\ndecoded: %d %d %ld %n", &ok, &measured.width, &measured.peakGrowthKiB,
+                  &consumed) < 3) {
     measured.detail = describe(child);
     return measured;
   }

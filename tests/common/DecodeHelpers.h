@@ -20,6 +20,7 @@ DecodedImage decodeFile(ImageDecoder decoder, const std::string& path);
 // peak resident memory above what it held before.
 struct MeasuredDecode {
   bool ok = false;
+  int width = 0;        // of the decoded picture
   std::string detail;   // the failure's detail
   long peakGrowthKiB = -1;  // -1: the child did not report
 };

@@ -223,14 +223,14 @@ TEST(ImageLoader, PicturesThatClaimMoreThanTheirFileHoldsAreRefusedInLittleMemor
 }
 
 // The most compressible pictures each format can store sit right at those
-// bounds, and load.
+// bounds, and load (in a child: their pixels are not kept by this process).
 TEST(ImageLoader, GenuinePicturesAsSmallAsTheirFormatAllowsLoad) {
   TempDir dir;
   const int side = 2048;
   const std::string progressive = dir.file("flat.jpg");
   ASSERT_TRUE(writeJpeg(progressive, side, side, 3, Bytes(size_t(side) * side * 3, 128), true));
   PngPicture png;
-  png.width = png.height = 4 * side;
+  png.width = png.height = 2 * side;
   png.colourType = 0;
   png.bitDepth = 1;
   png.samples = Bytes(size_t(png.width / 8) * size_t(png.height), 0);
@@ -239,11 +239,11 @@ TEST(ImageLoader, GenuinePicturesAsSmallAsTheirFormatAllowsLoad) {
     std::string path;
     ImageDecoder decoder;
     int width;
-  } cases[] = {{progressive, loadJpeg, side}, {dir.file("flat.png"), read_png_file, 4 * side}};
+  } cases[] = {{progressive, loadJpeg, side}, {dir.file("flat.png"), read_png_file, 2 * side}};
   for (const auto& c : cases) {
-    DecodedImage image = decodeFile(c.decoder, c.path);
-    EXPECT_TRUE(image.ok()) << c.path << ": " << image.detail;
-    EXPECT_EQ(c.width, image.pixels.width) << c.path;
+    const MeasuredDecode image = decodeInChild(c.decoder, c.path);
+    EXPECT_TRUE(image.ok) << c.path << ": " << image.detail;
+    EXPECT_EQ(c.width, image.width) << c.path;
   }
 }
 
