@@ -278,20 +278,22 @@ void BM_BuildRegionMesh(benchmark::State& state) {
 
 // The baseline: as many vertices written by a plain loop into the same
 // kind of lists, one texture per face.
+__attribute__((noinline)) void writePlainVertices(size_t vertices) {
+  std::vector<Float3> positions[6];
+  std::vector<Float2> coordinates[6];
+  for (size_t v = 0; v < vertices; ++v) {
+    float f = static_cast<float>(v);
+    positions[v % 6].push_back(Float3(f, f, f));
+    coordinates[v % 6].push_back(Float2(f, f));
+  }
+  benchmark::DoNotOptimize(positions[0].data());
+  benchmark::DoNotOptimize(coordinates[0].data());
+}
+
 void BM_PlainVertexLoop(benchmark::State& state) {
   MeshCollector once;
   size_t vertices = meshFixture(static_cast<int>(state.range(0))).buildMesh(once);
-  for (auto _ : state) {
-    std::vector<Float3> positions[6];
-    std::vector<Float2> coordinates[6];
-    for (size_t v = 0; v < vertices; ++v) {
-      float f = static_cast<float>(v);
-      positions[v % 6].push_back(Float3(f, f, f));
-      coordinates[v % 6].push_back(Float2(f, f));
-    }
-    benchmark::DoNotOptimize(positions[0].data());
-    benchmark::DoNotOptimize(coordinates[0].data());
-  }
+  for (auto _ : state) writePlainVertices(vertices);
   state.counters["vertices"] = static_cast<double>(vertices);
 }
 

@@ -14,6 +14,14 @@ const TextureGeometry* MeshCollector::find(unsigned int texture) const {
   return &slots[slotOfTexture[texture]].lists;
 }
 
+void MeshCollector::reserve(unsigned int texture, size_t quadVertices, size_t triangleVertices) {
+  TextureGeometry& lists = geometry(texture);
+  lists.verticesQuadVect.reserve(quadVertices);
+  lists.texCoordQuadVect.reserve(quadVertices);
+  lists.verticesTriVect.reserve(triangleVertices);
+  lists.texCoordTriVect.reserve(triangleVertices);
+}
+
 std::vector<unsigned int> MeshCollector::buildOrder() const {
   std::vector<unsigned int> opaque, transparent;
   for (const Slot& slot : slots) (slot.lists.transparent ? transparent : opaque).push_back(slot.texture);

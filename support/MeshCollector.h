@@ -39,6 +39,9 @@ class MeshCollector {
   }
   // The texture's geometry, or null when the texture was never named.
   const TextureGeometry* find(unsigned int texture) const;
+  // Names the texture and makes room for that many quad and triangle
+  // vertices, for a builder that knows how many may come.
+  void reserve(unsigned int texture, size_t quadVertices, size_t triangleVertices);
 
   // The textures named so far, in the order buffers are made and drawn:
   // those that are not transparent in ascending order, then the transparent
@@ -55,10 +58,14 @@ class MeshCollector {
   };
   TextureGeometry& addTexture(unsigned int texture);
   // One element at a time: cheaper than a range insert for a handful.
+  // A list starts with room for a few dozen vertices, as a texture seldom
+  // has fewer in a region, rather than growing from one.
   template <typename Element>
   static void append(std::vector<Element>& list, const Element* elements, int count) {
+    if (list.capacity() == 0) list.reserve(initialVertices);
     for (int i = 0; i < count; ++i) list.push_back(elements[i]);
   }
+  static constexpr size_t initialVertices = 64;
 
   std::vector<int> slotOfTexture;  // index into slots by texture key; -1 for none
   std::vector<Slot> slots;         // in the order textures were first named

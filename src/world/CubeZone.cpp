@@ -62,6 +62,7 @@ class CubeZone::ShadowBlock {
     }
     return block;
   }
+  size_t pointCount() const { return ends[5]; }
   ShadowPoints face(int face) const {
     uint32_t first = face == 0 ? 0 : ends[face - 1];
     return ShadowPoints(points() + first, ends[face] - first);
@@ -108,6 +109,8 @@ CubeZone& CubeZone::operator=(const CubeZone& other) {
 ShadowPoints CubeZone::shadowTriangles(int face) const {
   return shadowBlock ? shadowBlock->face(face) : ShadowPoints(nullptr, 0);
 }
+
+size_t CubeZone::shadowPointCount() const { return shadowBlock ? shadowBlock->pointCount() : 0; }
 
 void CubeZone::setShadowTriangles(int face, const std::vector<Float3>& points) {
   size_t counts[6];

@@ -71,6 +71,8 @@ class CubeZone {
   std::optional<float> topAt(float x, float z) const;
 
   ShadowPoints shadowTriangles(int face) const;
+  // The shadow points of all six faces.
+  size_t shadowPointCount() const;
   // Replaces the partial-shadow triangles of a shadow face.
   void setShadowTriangles(int face, const std::vector<Float3>& points);
   void clearShadowTriangles() { shadowBlock.reset(); }

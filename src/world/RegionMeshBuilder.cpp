@@ -132,7 +132,7 @@ RegionMeshBuilder::RegionMeshBuilder(const std::vector<CubeZone>& regionZones, C
 // The grid holds the box of every collidable zone in each cell whose inside
 // the box overlaps; a box only touching a cell's far side is not held there,
 // so that lattice-aligned zones meet few candidates. A point on a cell's low
-// side is looked up in the cell below too (cellsOf), which finds every box
+// side is looked up in the cell below too (cellRange), which finds every box
 // that contains the point: positions in cells follow coordinates
 // monotonically.
 void RegionMeshBuilder::buildGrid() {
@@ -178,35 +178,28 @@ void RegionMeshBuilder::sizeGrid(int zoneCount) {
 
 // Counts the boxes of every cell, turns the counts into starts, then fills.
 void RegionMeshBuilder::fillGrid(const std::vector<Box>& boxes) {
-  auto forEachCell = [&](const Box& box, auto visit) {
+  struct CellRange {
     int lo[3], hi[3];
+  };
+  std::vector<CellRange> ranges(boxes.size());
+  for (size_t i = 0; i < boxes.size(); ++i)
     for (int axis = 0; axis < 3; ++axis) {
-      lo[axis] = cellsOf(axis, box.min[axis]).first;
-      hi[axis] = std::max(lo[axis], farCellOf(axis, box.max[axis]));
+      int count;
+      ranges[i].lo[axis] = cellRange(axis, boxes[i].min[axis], count) + count - 1;
+      ranges[i].hi[axis] = std::max(ranges[i].lo[axis], farCellOf(axis, boxes[i].max[axis]));
     }
-    for (int z = lo[2]; z <= hi[2]; ++z)
-      for (int y = lo[1]; y <= hi[1]; ++y)
-        for (int x = lo[0]; x <= hi[0]; ++x) visit(x + cellCount[0] * (y + cellCount[1] * z));
+  auto forEachCell = [&](const CellRange& range, auto visit) {
+    for (int z = range.lo[2]; z <= range.hi[2]; ++z)
+      for (int y = range.lo[1]; y <= range.hi[1]; ++y)
+        for (int x = range.lo[0]; x <= range.hi[0]; ++x) visit(x + cellCount[0] * (y + cellCount[1] * z));
   };
   cellStart.assign(static_cast<size_t>(cellCount[0]) * cellCount[1] * cellCount[2] + 1, 0);
-  for (const Box& box : boxes) forEachCell(box, [&](int cell) { ++cellStart[cell + 1]; });
+  for (const CellRange& range : ranges) forEachCell(range, [&](int cell) { ++cellStart[cell + 1]; });
   for (size_t cell = 1; cell < cellStart.size(); ++cell) cellStart[cell] += cellStart[cell - 1];
   std::vector<int> next(cellStart.begin(), cellStart.end() - 1);
   cellBoxes.resize(static_cast<size_t>(cellStart.back()));
-  for (const Box& box : boxes) forEachCell(box, [&](int cell) { cellBoxes[next[cell]++] = box; });
-}
-
-// Positions are not negative inside the grid, so truncating floors them. A
-// position that is not a number comes from infinite bounds, where the axis
-// has a single cell.
-std::pair<int, int> RegionMeshBuilder::cellsOf(int axis, float value) const {
-  if (!(value >= gridMin[axis] && value <= gridMax[axis])) return {-1, -1};
-  float position = cellPosition(axis, value);
-  if (!(position > 0.f)) return {0, -1};
-  int last = cellCount[axis] - 1;
-  if (position >= last) return {last, position == last && last > 0 ? last - 1 : -1};
-  int cell = static_cast<int>(position);
-  return {cell, cell == position && cell > 0 ? cell - 1 : -1};
+  for (size_t i = 0; i < boxes.size(); ++i)
+    forEachCell(ranges[i], [&](int cell) { cellBoxes[next[cell]++] = boxes[i]; });
 }
 
 int RegionMeshBuilder::farCellOf(int axis, float value) const {
@@ -221,16 +214,15 @@ int RegionMeshBuilder::farCellOf(int axis, float value) const {
 // the face: the boxes of probe 0's cells are the only candidates.
 bool RegionMeshBuilder::isFaceHidden(const CubeZone& zone, const Float3 probes[4]) const {
   if (cellBoxes.empty()) return false;
-  std::pair<int, int> cells[3];
+  int first[3], count[3];
   for (int axis = 0; axis < 3; ++axis) {
-    cells[axis] = cellsOf(axis, probes[0][axis]);
-    if (cells[axis].first < 0) return false;  // outside every collidable zone
+    first[axis] = cellRange(axis, probes[0][axis], count[axis]);
+    if (count[axis] == 0) return false;  // outside every collidable zone
   }
-  for (int x : {cells[0].first, cells[0].second})
-    for (int y : {cells[1].first, cells[1].second})
-      for (int z : {cells[2].first, cells[2].second})
-        if (x >= 0 && y >= 0 && z >= 0 && cellHides(x + cellCount[0] * (y + cellCount[1] * z), zone, probes))
-          return true;
+  for (int z = first[2]; z < first[2] + count[2]; ++z)
+    for (int y = first[1]; y < first[1] + count[1]; ++y)
+      for (int x = first[0]; x < first[0] + count[0]; ++x)
+        if (cellHides(x + cellCount[0] * (y + cellCount[1] * z), zone, probes)) return true;
   return false;
 }
 
@@ -288,5 +280,26 @@ void RegionMeshBuilder::addShadowTriangles(const CubeZone& zone, MeshCollector& 
 }
 
 void RegionMeshBuilder::addAllZones(MeshCollector& mesh) const {
+  reserveRoom(mesh);
   for (const CubeZone& zone : zones) addZone(zone, mesh);
+}
+
+// Room for every vertex the zones could add (hidden faces counted too), so
+// that no list grows while the mesh is built.
+void RegionMeshBuilder::reserveRoom(MeshCollector& mesh) const {
+  std::vector<size_t> quadVertices;
+  size_t shadowVertices = 0;
+  for (const CubeZone& zone : zones) {
+    if (!types.exists(zone.id)) continue;
+    const CubeTypeTextures& ids = textures.texturesOf(zone.id);
+    for (int face = 0; face < 6; ++face) {
+      unsigned int texture = zone.faceFullyShadowed[shadowFaceOf[face]] ? ids.faceShadowed[face] : ids.face[face];
+      if (texture >= quadVertices.size()) quadVertices.resize(texture + 1, 0);
+      quadVertices[texture] += 4;
+    }
+    if (withShadows) shadowVertices += zone.shadowPointCount();
+  }
+  for (unsigned int texture = 0; texture < quadVertices.size(); ++texture)
+    if (quadVertices[texture] > 0) mesh.reserve(texture, quadVertices[texture], 0);
+  if (shadowVertices > 0) mesh.reserve(textures.shadowTexture(), 0, shadowVertices);
 }

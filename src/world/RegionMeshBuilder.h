@@ -13,7 +13,6 @@
 // over the region, built once per region, so building a region's mesh grows
 // about linearly with its zones rather than with their square.
 
-#include <utility>
 #include <vector>
 
 #include "support/BasicVector.h"
@@ -39,7 +38,8 @@ class RegionMeshBuilder {
   // Adds one zone of the region (an element of regionZones) to `mesh`; a
   // zone whose cube type no longer exists adds nothing. Marks the type used.
   void addZone(const CubeZone& zone, MeshCollector& mesh) const;
-  // Adds every zone of the region, in list order.
+  // Adds every zone of the region, in list order, with room made for them
+  // first.
   void addAllZones(MeshCollector& mesh) const;
 
  private:
@@ -54,9 +54,20 @@ class RegionMeshBuilder {
   bool cellHides(int cell, const CubeZone& zone, const Float3 probes[4]) const;
   // A coordinate's position along an axis, in cells from gridMin.
   float cellPosition(int axis, float value) const { return (value - gridMin[axis]) * inverseCellSize[axis]; }
-  // The grid cell of a coordinate on one axis, and the cell below when the
-  // coordinate lies on their border (else -1); -1 and -1 outside the grid.
-  std::pair<int, int> cellsOf(int axis, float value) const;
+  // The cells a coordinate on one axis is looked up in: the first, and in
+  // `count` how many (2 when it lies on the border of two cells, 0 outside
+  // the grid). Positions are not negative inside the grid, so truncating
+  // floors them; one that is not a number comes from infinite bounds, where
+  // the axis has a single cell.
+  int cellRange(int axis, float value, int& count) const {
+    count = 0;
+    if (!(value >= gridMin[axis] && value <= gridMax[axis])) return -1;
+    float position = cellPosition(axis, value);
+    int last = cellCount[axis] - 1;
+    int cell = !(position > 0.f) ? 0 : position >= last ? last : static_cast<int>(position);
+    count = cell > 0 && cell == position ? 2 : 1;
+    return cell - (count - 1);
+  }
   // The last cell a box reaching `value` on one axis is held in: the cell
   // of `value`, or the one below when `value` lies on their border.
   int farCellOf(int axis, float value) const;
@@ -67,6 +78,7 @@ class RegionMeshBuilder {
   void sizeGrid(int zoneCount);
   void fillGrid(const std::vector<Box>& boxes);
   void addShadowTriangles(const CubeZone& zone, MeshCollector& mesh) const;
+  void reserveRoom(MeshCollector& mesh) const;
 
   const std::vector<CubeZone>& zones;
   CubeTypeManager& types;
