@@ -28,7 +28,10 @@ class MeshCollector {
     append(lists.texCoordQuadVect, texCoords, 4);
   }
   void addTriangle(unsigned int texture, const Float3 vertices[3], const Float2 texCoords[3]) {
-    TextureGeometry& lists = geometry(texture);
+    addTriangle(geometry(texture), vertices, texCoords);
+  }
+  // The same into a texture's geometry found before, for many triangles of one texture.
+  static void addTriangle(TextureGeometry& lists, const Float3 vertices[3], const Float2 texCoords[3]) {
     append(lists.verticesTriVect, vertices, 3);
     append(lists.texCoordTriVect, texCoords, 3);
   }

@@ -152,7 +152,11 @@ void CubeZone::read(BinaryReader& in, int cubeTypeCount) {
     if (!hasFiniteBox()) in.fail(at, worldFileProblem(cubeTypeCount));
     in.fail(at + 24, typeIdProblem(cubeTypeCount));
   }
-  // The points of every face are found first, so that they go into one block.
+  readShadowFaces(in);
+}
+
+// The points of every face are found first, so that they go into one block.
+void CubeZone::readShadowFaces(BinaryReader& in) {
   const unsigned char* points[6] = {};
   size_t counts[6];
   for (int face = 0; face < 6; ++face) {
@@ -160,7 +164,7 @@ void CubeZone::read(BinaryReader& in, int cubeTypeCount) {
     faceFullyShadowed[face] = count == fullyShadowedMark;
     counts[face] = 0;
     if (count == fullyShadowedMark || count == 0) continue;
-    at = in.offset() - 4;
+    uint64_t at = in.offset() - 4;
     if (count < 0) in.fail(at, std::string(shadowCountFields[face]) + " " + std::to_string(count) + " is negative");
     if (static_cast<uint64_t>(count) * pointBytes > in.bytesLeft())
       in.fail(at, std::string(shadowCountFields[face]) + " " + std::to_string(count) + " exceeds the " +

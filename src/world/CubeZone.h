@@ -86,6 +86,8 @@ class CubeZone {
  private:
   bool hasFiniteBox() const;
   std::string typeIdProblem(int cubeTypeCount) const;
+  // The six face entries of a zone record.
+  void readShadowFaces(BinaryReader& in);
 
   // All shadow points of the zone in one allocation, held only while some
   // face has points, so that a zone stays small: a world holds hundreds of

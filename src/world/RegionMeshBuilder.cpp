@@ -24,7 +24,7 @@ const float shadowLift = 0.1f;
 const float divideFactor = 0.04f;
 
 // Corners of each box face (in cube face order), as signs of the half extents.
-const signed char faceCorners[6][4][3] = {
+const float faceCorners[6][4][3] = {
     {{-1, +1, -1}, {-1, +1, +1}, {+1, +1, +1}, {+1, +1, -1}},  // top
     {{-1, -1, -1}, {+1, -1, -1}, {+1, -1, +1}, {-1, -1, +1}},  // bottom
     {{-1, -1, +1}, {+1, -1, +1}, {+1, +1, +1}, {-1, +1, +1}},  // front
@@ -44,8 +44,10 @@ const unsigned char faceTexCoords[6][4][2] = {
     {{3, 0}, {3, 2}, {0, 2}, {0, 0}},  // right
 };
 
-// Outward directions of the cube faces and of the shadow faces.
-const signed char cubeFaceNormals[6][3] = {{0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}, {-1, 0, 0}, {1, 0, 0}};
+// The axis (0 x, 1 y, 2 z) and direction each cube face looks out along.
+const int faceAxis[6] = {1, 1, 2, 2, 0, 0};
+const float faceDirection[6] = {1.f, -1.f, 1.f, -1.f, -1.f, 1.f};
+// Outward directions of the shadow faces.
 const signed char shadowFaceNormals[6][3] = {{-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, 1}};
 
 // The shadow face of each cube face.
@@ -78,15 +80,19 @@ void zoneBox(const CubeZone& zone, Float3& min, Float3& max) {
   max = half + zone.position;
 }
 
-// The four corners of a face of a box of half extents `half` at `position`,
-// and the face-hiding probes beyond them.
-void cornersAndProbes(int face, const Float3& half, const Float3& position, Float3 corners[4], Float3 probes[4]) {
-  Float3 probe = along(cubeFaceNormals[face], probeDistance);
+// The four corners of a face of a box of half extents `half` at `position`.
+void faceCornersOf(int face, const Float3& half, const Float3& position, Float3 corners[4]) {
   for (int corner = 0; corner < 4; ++corner) {
-    const signed char* sign = faceCorners[face][corner];
+    const float* sign = faceCorners[face][corner];
     corners[corner] = Float3(sign[0] * half.x(), sign[1] * half.y(), sign[2] * half.z()) + position;
-    probes[corner] = position + (corners[corner] + probe - position) * probeShrink;
   }
+}
+
+// One coordinate of a face-hiding probe: the probe of a corner is
+// position + (corner + n - position) x probeShrink, n reaching probeDistance
+// out of the face (0 along the axes the face lies in).
+float probeCoordinate(float sign, float half, float position, float n) {
+  return position + ((sign * half + position) + n - position) * probeShrink;
 }
 
 // Random numbers from 0 to 32767, whatever the C library's RAND_MAX: an
@@ -143,9 +149,12 @@ void RegionMeshBuilder::buildGrid() {
 }
 
 std::vector<RegionMeshBuilder::Box> RegionMeshBuilder::collidableBoxes() {
+  std::vector<bool> collidable(static_cast<size_t>(types.count()));
+  for (int id = 0; id < types.count(); ++id) collidable[id] = types[id].collidable;
   std::vector<Box> boxes;
+  boxes.reserve(zones.size());
   for (const CubeZone& zone : zones) {
-    if (!types.exists(zone.id) || !types[zone.id].collidable) continue;
+    if (!types.exists(zone.id) || !collidable[zone.id]) continue;
     Box box;
     zoneBox(zone, box.min, box.max);
     if (!(box.min <= box.max)) continue;  // an empty or not-a-number box contains no point
@@ -210,30 +219,45 @@ int RegionMeshBuilder::farCellOf(int axis, float value) const {
   return cell == position ? cell - 1 : cell;
 }
 
-// True when another collidable zone of the region holds all four probes of
-// the face: the boxes of probe 0's cells are the only candidates.
-bool RegionMeshBuilder::isFaceHidden(const CubeZone& zone, const Float3 probes[4]) const {
-  if (cellBoxes.empty()) return false;
-  int first[3], count[3];
+// Along an axis a face lies in, its probes take the two coordinates of the
+// zone's corners pulled towards its centre, the same for the four faces
+// lying in that axis: they and their grid cells are found once per zone.
+RegionMeshBuilder::ProbeSpan RegionMeshBuilder::probeSpan(const CubeZone& zone, const Float3& half) const {
+  ProbeSpan span;
   for (int axis = 0; axis < 3; ++axis) {
-    first[axis] = cellRange(axis, probes[0][axis], count[axis]);
-    if (count[axis] == 0) return false;  // outside every collidable zone
+    float a = probeCoordinate(-1.f, half[axis], zone.position[axis], 0.f);
+    float b = probeCoordinate(1.f, half[axis], zone.position[axis], 0.f);
+    span.low[axis] = a < b ? a : b;
+    span.high[axis] = a < b ? b : a;
+    span.first[axis] = cellRange(axis, span.low[axis], span.count[axis]);
   }
+  return span;
+}
+
+// True when another collidable zone of the region holds all four probes of
+// the face, that is the box around them. The boxes of the cells of its low
+// corner are the only candidates. A coordinate that is not a number lies
+// in no cell, so such a face is never hidden.
+bool RegionMeshBuilder::isFaceHidden(const CubeZone& zone, int face, const Float3& half, const ProbeSpan& span) const {
+  if (cellBoxes.empty()) return false;
+  int outward = faceAxis[face];
+  float probe = probeCoordinate(faceDirection[face], half[outward], zone.position[outward],
+                                faceDirection[face] * probeDistance);
+  Float3 low = span.low, high = span.high;
+  low[outward] = high[outward] = probe;
+  int first[3] = {span.first[0], span.first[1], span.first[2]}, count[3] = {span.count[0], span.count[1], span.count[2]};
+  first[outward] = cellRange(outward, probe, count[outward]);
   for (int z = first[2]; z < first[2] + count[2]; ++z)
     for (int y = first[1]; y < first[1] + count[1]; ++y)
       for (int x = first[0]; x < first[0] + count[0]; ++x)
-        if (cellHides(x + cellCount[0] * (y + cellCount[1] * z), zone, probes)) return true;
+        if (cellHides(x + cellCount[0] * (y + cellCount[1] * z), zone, low, high)) return true;
   return false;
 }
 
-bool RegionMeshBuilder::cellHides(int cell, const CubeZone& zone, const Float3 probes[4]) const {
+bool RegionMeshBuilder::cellHides(int cell, const CubeZone& zone, const Float3& low, const Float3& high) const {
   const Box* end = cellBoxes.data() + cellStart[cell + 1];
-  for (const Box* box = cellBoxes.data() + cellStart[cell]; box != end; ++box) {
-    if (box->zone == &zone) continue;
-    int inside = 0;
-    while (inside < 4 && box->min <= probes[inside] && probes[inside] <= box->max) ++inside;
-    if (inside == 4) return true;
-  }
+  for (const Box* box = cellBoxes.data() + cellStart[cell]; box != end; ++box)
+    if (box->zone != &zone && box->min <= low && high <= box->max) return true;
   return false;
 }
 
@@ -251,10 +275,11 @@ void RegionMeshBuilder::addZone(const CubeZone& zone, MeshCollector& mesh) const
   if (type.noRandomOffset == 0) drawRandomOffsets(scale, offsets);
 
   Float3 half = zone.size * 0.5f;
+  ProbeSpan span = probeSpan(zone, half);
   for (int face = 0; face < 6; ++face) {
-    Float3 corners[4], probes[4];
-    cornersAndProbes(face, half, zone.position, corners, probes);
-    if (isFaceHidden(zone, probes)) continue;
+    if (isFaceHidden(zone, face, half, span)) continue;
+    Float3 corners[4];
+    faceCornersOf(face, half, zone.position, corners);
     Float2 coords[4];
     faceTexCoordsOf(face, scale, type.noRandomOffset == 0 ? offsets : nullptr, coords);
     bool fullyShadowed = zone.faceFullyShadowed[shadowFaceOf[face]];
@@ -265,18 +290,19 @@ void RegionMeshBuilder::addZone(const CubeZone& zone, MeshCollector& mesh) const
 }
 
 void RegionMeshBuilder::addShadowTriangles(const CubeZone& zone, MeshCollector& mesh) const {
-  unsigned int shadowTexture = textures.shadowTexture();
+  TextureGeometry& overlay = mesh.geometry(textures.shadowTexture());
+  // Drawn after, and blended over, the faces it darkens.
+  overlay.transparent = true;
+  if (zone.shadowPointCount() == 0) return;
   for (int face = 0; face < 6; ++face) {
     Float3 lift = along(shadowFaceNormals[face], shadowLift);
     ShadowPoints points = zone.shadowTriangles(face);
     for (size_t i = 0; i + 3 <= points.size(); i += 3) {
       Float3 corners[3];
       for (int c = 0; c < 3; ++c) corners[c] = (points[i + c] + lift) + zone.position;
-      mesh.addTriangle(shadowTexture, corners, shadowTexCoords);
+      MeshCollector::addTriangle(overlay, corners, shadowTexCoords);
     }
   }
-  // Drawn after, and blended over, the faces it darkens.
-  mesh.geometry(shadowTexture).transparent = true;
 }
 
 void RegionMeshBuilder::addAllZones(MeshCollector& mesh) const {

@@ -50,8 +50,17 @@ class RegionMeshBuilder {
     const CubeZone* zone;
   };
 
-  bool isFaceHidden(const CubeZone& zone, const Float3 probes[4]) const;
-  bool cellHides(int cell, const CubeZone& zone, const Float3 probes[4]) const;
+  // The probe coordinates of a zone along the axes its faces lie in, and
+  // their cells.
+  struct ProbeSpan {
+    Float3 low, high;
+    int first[3], count[3];
+  };
+  ProbeSpan probeSpan(const CubeZone& zone, const Float3& half) const;
+  bool isFaceHidden(const CubeZone& zone, int face, const Float3& half, const ProbeSpan& span) const;
+  // True when a box of the cell other than the zone's own holds the box from
+  // `low` to `high`.
+  bool cellHides(int cell, const CubeZone& zone, const Float3& low, const Float3& high) const;
   // A coordinate's position along an axis, in cells from gridMin.
   float cellPosition(int axis, float value) const { return (value - gridMin[axis]) * inverseCellSize[axis]; }
   // The cells a coordinate on one axis is looked up in: the first, and in
