@@ -146,7 +146,7 @@ struct FlatWorld {
 };
 const uint32_t noShadowFaces = ~0u;
 
-Float3 flatFloat3(const unsigned char* p) {
+inline Float3 flatFloat3(const unsigned char* p) {
   return Float3(BinaryReader::floatAt(p), BinaryReader::floatAt(p + 4), BinaryReader::floatAt(p + 8));
 }
 

@@ -23,7 +23,7 @@ const char* const shadowCountFields[6] = {"-x shadow point count", "+x shadow po
                                           "-y shadow point count", "+y shadow point count",
                                           "-z shadow point count", "+z shadow point count"};
 
-Float3 float3At(const unsigned char* bytes) {
+inline Float3 float3At(const unsigned char* bytes) {
   return Float3(BinaryReader::floatAt(bytes), BinaryReader::floatAt(bytes + 4), BinaryReader::floatAt(bytes + 8));
 }
 
@@ -33,7 +33,12 @@ void writeFloat3(BinaryWriter& out, const Float3& v) {
   out.writeFloat(v.z());
 }
 
-bool isFinite(const Float3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
+// x - x is 0 for every finite x and not a number otherwise: one test for all
+// components, without a branch each (the reader asks it of every zone).
+bool allFinite(const Float3& a, const Float3& b) {
+  float zero = (a.x() - a.x()) + (a.y() - a.y()) + (a.z() - a.z()) + (b.x() - b.x()) + (b.y() - b.y()) + (b.z() - b.z());
+  return zero == 0.f;
+}
 
 std::string text(const Float3& v) {
   std::ostringstream out;
@@ -128,7 +133,7 @@ void CubeZone::setShadowTriangles(int face, const std::vector<Float3>& points) {
   }));
 }
 
-bool CubeZone::hasFiniteBox() const { return isFinite(position) && isFinite(size); }
+bool CubeZone::hasFiniteBox() const { return allFinite(position, size); }
 
 std::string CubeZone::typeIdProblem(int cubeTypeCount) const {
   return "cube type id " + std::to_string(id) + " is out of range (the world has " + std::to_string(cubeTypeCount) +
