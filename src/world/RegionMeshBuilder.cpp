@@ -243,10 +243,11 @@ bool RegionMeshBuilder::isFaceHidden(const CubeZone& zone, int face, const Float
   int outward = faceAxis[face];
   float probe = probeCoordinate(faceDirection[face], half[outward], zone.position[outward],
                                 faceDirection[face] * probeDistance);
-  Float3 low = span.low, high = span.high;
-  low[outward] = high[outward] = probe;
   int first[3] = {span.first[0], span.first[1], span.first[2]}, count[3] = {span.count[0], span.count[1], span.count[2]};
   first[outward] = cellRange(outward, probe, count[outward]);
+  if (count[0] * count[1] * count[2] == 0) return false;  // outside every collidable zone
+  Float3 low = span.low, high = span.high;
+  low[outward] = high[outward] = probe;
   for (int z = first[2]; z < first[2] + count[2]; ++z)
     for (int y = first[1]; y < first[1] + count[1]; ++y)
       for (int x = first[0]; x < first[0] + count[0]; ++x)

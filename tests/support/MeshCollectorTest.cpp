@@ -53,4 +53,18 @@ TEST(MeshCollector, BuildOrderTakesOpaqueTexturesAscendingThenTransparentOnes) {
   EXPECT_EQ((std::vector<unsigned int>{3, 5, 1, 7, 9}), mesh.buildOrder());
 }
 
+TEST(MeshCollector, RoomMadeBeforehandTakesTheVerticesWithoutMovingThem) {
+  MeshCollector mesh;
+  mesh.reserve(2, 8, 3);
+  ASSERT_NE(nullptr, mesh.find(2)) << "reserving names the texture";
+  const Float3* quads = mesh.find(2)->verticesQuadVect.data();
+  const Float2* triangles = mesh.find(2)->texCoordTriVect.data();
+  mesh.addQuad(2, quad, quadCoords);
+  mesh.addQuad(2, quad, quadCoords);
+  mesh.addTriangle(2, quad, quadCoords);
+  EXPECT_EQ(quads, mesh.find(2)->verticesQuadVect.data());
+  EXPECT_EQ(triangles, mesh.find(2)->texCoordTriVect.data());
+  EXPECT_EQ(11u, mesh.vertexCount());
+}
+
 }  // namespace
