@@ -12,8 +12,8 @@
 // table grows or shrinks around it, until the table is reset or read again.
 
 #include <functional>
-#include <string>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "WorldRegion.h"
@@ -55,9 +55,10 @@ class WorldIndexator {
   // table's limits.
   bool findRegionForBox(const Float3& centre, const Float3& size, Int3& tableIndex);
 
-  // Files a zone into its region. False, with a line on standard output, when
-  // the zone spans two regions, lies beyond the table's limits, or could not
-  // be written to a world file (its type does not exist, its box is not finite).
+  // Files a zone into its region. False when the zone spans two regions; false
+  // with a line on standard output when it lies beyond the table's limits or
+  // could not be written to a world file (its type does not exist, its box is
+  // not finite).
   bool addCubeZone(const CubeZone& zone);
   // Files an object into the region of its position, the object keeping its
   // identity. False, with a line, when it lies beyond the table's limits or
