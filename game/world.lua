@@ -51,6 +51,9 @@ function lua_loop()
   setColor(255, 255, 255, 255)
 end
 
+-- What the script loaded it unloads here: the engine checks at shutdown
+-- that no sprite is left.
 function lua_onUninitGame()
+  unload2DSprite(title)
   print("rang the bell " .. getGlobalVar("rings") .. " times")
 end

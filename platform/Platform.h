@@ -13,13 +13,15 @@ namespace platform {
 // The program path followed by the arguments exactly as the process got them.
 std::vector<std::string> commandLineArguments(int argc, char** argv);
 
-// True when a problem dialog may be shown: a display is present and the run
-// is attended (CUBEWRIGHT_NO_DIALOG and CI are both unset).
+// True when a problem dialog may be asked for: a display is named and the
+// run is attended (CUBEWRIGHT_NO_DIALOG and CI are both unset).
 bool problemDialogAllowed();
 
 // Shows text in a modal dialog captioned `caption` and waits until the user
-// closes it. Does nothing when problemDialogAllowed() is false or no dialog
-// program (zenity, xmessage) is installed.
+// closes it. Does nothing when problemDialogAllowed() is false, when the
+// display has no desktop (no window manager announces itself on it) or no
+// dialog program (zenity, xmessage) is installed; stops waiting when the
+// desktop goes away.
 void showProblemDialog(const std::string& caption, const std::string& text);
 
 // Clocks. The monotonic clock never jumps with the wall clock: frame periods
@@ -30,8 +32,9 @@ struct WallClockTime {
   int microseconds;  // 0 to 999999 within that second
 };
 WallClockTime wallClock();
-// Sleeps at least `milliseconds` (nothing when it is 0 or less).
-void sleepMilliseconds(int milliseconds);
+// Sleeps at least `microseconds` (nothing when it is 0 or less). The frame
+// pacing needs better than whole milliseconds to keep its deadlines.
+void sleepMicroseconds(int64_t microseconds);
 
 // OpenGL entry points. A driver may answer with a stub for a name it does
 // not implement, so the extension string is the authority on support.

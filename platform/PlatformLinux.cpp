@@ -2,6 +2,8 @@
 
 #include <GL/freeglut.h>
 #include <GL/glx.h>
+#include <X11/Xatom.h>
+#include <signal.h>
 #include <cerrno>
 #include <cstdlib>
 #include <sys/wait.h>
@@ -27,29 +29,81 @@ bool problemDialogAllowed() {
   return envSet("DISPLAY") && !envSet("CUBEWRIGHT_NO_DIALOG") && !envSet("CI");
 }
 
-// Runs argv as a child process and waits for it. Returns its exit status,
-// or 127 when it could not be started.
-static int runAndWait(const std::vector<std::string>& command) {
+static int ignoreXError(Display*, XErrorEvent*) { return 0; }
+
+// The window a window manager names in `property` of `window`, or 0.
+static Window namedWindow(Display* display, Window window, Atom property) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, left = 0;
+  unsigned char* data = nullptr;
+  Window named = 0;
+  if (XGetWindowProperty(display, window, property, 0, 1, False, XA_WINDOW, &type, &format, &count, &left,
+                         &data) == Success &&
+      type == XA_WINDOW && format == 32 && count == 1)
+    named = *reinterpret_cast<Window*>(data);
+  if (data != nullptr) XFree(data);
+  return named;
+}
+
+// A desktop is there when a window manager announces itself: the root
+// window's _NET_SUPPORTING_WM_CHECK names a window that names itself the
+// same way. A manager that has gone leaves a name whose window is gone.
+static bool desktopPresent(Display* display) {
+  Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return false;
+  // Asking about a window that is gone raises BadWindow: not a failure here.
+  XErrorHandler previous = XSetErrorHandler(ignoreXError);
+  Window manager = namedWindow(display, DefaultRootWindow(display), check);
+  bool present = manager != 0 && namedWindow(display, manager, check) == manager;
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  return present;
+}
+
+static pid_t startProgram(const std::vector<std::string>& command) {
   std::vector<char*> argv;
   for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   pid_t pid = fork();
-  if (pid < 0) return 127;
   if (pid == 0) {
     execvp(argv[0], argv.data());
     _exit(127);
   }
+  return pid;
+}
+
+// Runs a dialog program and waits until it is closed, or until the desktop
+// is gone: a dialog left without one would wait for a click that never
+// comes. False when the program could not be started.
+static bool runDialog(Display* display, const std::vector<std::string>& command) {
+  pid_t pid = startProgram(command);
+  if (pid < 0) return false;
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
+  for (int waited = 0;; waited += 50) {
+    pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid) return !(WIFEXITED(status) && WEXITSTATUS(status) == 127);
+    if (done < 0 && errno != EINTR) return true;
+    if (waited % 500 == 0 && !desktopPresent(display)) {
+      kill(pid, SIGTERM);
+      while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
+      return true;
+    }
+    sleepMilliseconds(50);
   }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 127;
 }
 
 void showProblemDialog(const std::string& caption, const std::string& text) {
   if (!problemDialogAllowed()) return;
-  // zenity is the friendlier dialog; xmessage is part of every X install.
-  if (runAndWait({"zenity", "--warning", "--no-markup", "--title", caption, "--text", text}) != 127) return;
-  runAndWait({"xmessage", "-center", "-title", caption, "-buttons", "OK", text});
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return;
+  if (desktopPresent(display)) {
+    // zenity is the friendlier dialog; xmessage is part of every X install.
+    if (!runDialog(display, {"zenity", "--warning", "--no-markup", "--title", caption, "--text", text}))
+      runDialog(display, {"xmessage", "-center", "-title", caption, "-buttons", "OK", text});
+  }
+  XCloseDisplay(display);
 }
 
 int64_t monotonicMicroseconds() {
@@ -64,9 +118,9 @@ WallClockTime wallClock() {
   return {int64_t(now.tv_sec), int(now.tv_nsec / 1000)};
 }
 
-void sleepMilliseconds(int milliseconds) {
-  if (milliseconds <= 0) return;
-  timespec left{milliseconds / 1000, long(milliseconds % 1000) * 1000000L};
+void sleepMicroseconds(int64_t microseconds) {
+  if (microseconds <= 0) return;
+  timespec left{time_t(microseconds / 1000000), long(microseconds % 1000000) * 1000L};
   while (nanosleep(&left, &left) != 0 && errno == EINTR) {
   }
 }

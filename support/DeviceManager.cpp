@@ -5,14 +5,14 @@
 DeviceManager* deviceManager = nullptr;
 
 DeviceManager::DeviceManager(const std::string& programPath, const std::string& title, int width, int height,
-                             bool fullscreen) {
-  init(programPath, title, width, height, fullscreen);
+                             bool fullscreen, bool multisampling) {
+  init(programPath, title, width, height, fullscreen, multisampling);
 }
 
 void DeviceManager::create(const std::string& programPath, const std::string& title, int width, int height,
-                           bool fullscreen) {
+                           bool fullscreen, bool multisampling) {
   CHECK(deviceManager == NULL);
-  deviceManager = new DeviceManager(programPath, title, width, height, fullscreen);
+  deviceManager = new DeviceManager(programPath, title, width, height, fullscreen, multisampling);
 }
 
 void DeviceManager::destroy() {

@@ -9,18 +9,19 @@
 
 class DeviceManager : public GLManager {
  public:
-  // Opens the window; the configuration stays empty until the game fills it.
+  // Opens the window (see GLManager::init); the configuration stays empty
+  // until the game fills it.
   static void create(const std::string& programPath, const std::string& title, int width, int height,
-                     bool fullscreen);
-  // Frees the configuration, the views and the keyboard manager. The window
-  // itself is left to the process exit.
+                     bool fullscreen, bool multisampling = true);
+  // Frees the configuration, the views and the keyboard manager, and closes
+  // the window.
   static void destroy();
 
   XMLSimple config;
 
  private:
   DeviceManager(const std::string& programPath, const std::string& title, int width, int height,
-                bool fullscreen);
+                bool fullscreen, bool multisampling);
   ~DeviceManager() override = default;
 };
 

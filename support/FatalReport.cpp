@@ -46,8 +46,40 @@ void showProblem(const std::string& text) {
   std::cerr << "ERROR : " << text << std::endl;
 }
 
+// A plain array: it must still be there when a report comes from an exit handler.
+static void (*fatalExitHooks[4])() = {};
+static int fatalExitHookCount = 0;
+
+void removeFatalExitHook(void (*hook)()) {
+  int kept = 0;
+  for (int i = 0; i < fatalExitHookCount; ++i) {
+    if (fatalExitHooks[i] != hook) fatalExitHooks[kept++] = fatalExitHooks[i];
+  }
+  fatalExitHookCount = kept;
+}
+
+void addFatalExitHook(void (*hook)()) {
+  removeFatalExitHook(hook);
+  CHECK_MSG(fatalExitHookCount < 4, "too many fatal exit hooks");
+  fatalExitHooks[fatalExitHookCount++] = hook;
+}
+
+// Each hook is taken off before it runs, so it runs once.
+static void runFatalExitHooks() {
+  while (fatalExitHookCount > 0) fatalExitHooks[--fatalExitHookCount]();
+}
+
 void assertFailed(const char* date, const char* file, const char* condition, int line,
                   const char* time, const char* message) {
+  static bool ending = false;
   showProblem(buildFatalReport(date, file, condition, line, time, message));
+  if (ending) {
+    // A second failure while the first one ends the process (in the hook or
+    // an exit handler): exit must not be entered twice.
+    std::fflush(nullptr);
+    std::_Exit(1);
+  }
+  ending = true;
+  runFatalExitHooks();
   std::exit(1);
 }

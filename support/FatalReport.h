@@ -18,6 +18,13 @@ std::string buildFatalReport(const char* date, const char* file, const char* con
 // Non-fatal notice: shown like the report, then the program goes on.
 void showProblem(const std::string& text);
 
+// Work to do after a report and before the process exits, newest first:
+// what would otherwise be left to exit handlers that cannot run safely or
+// quietly (closing the window while the GL driver is intact, closing the
+// audio device). At most four hooks; adding one twice keeps one.
+void addFatalExitHook(void (*hook)());
+void removeFatalExitHook(void (*hook)());
+
 namespace fatal_report_detail {
 inline const char* messageText(const std::string& message) { return message.c_str(); }
 inline const char* messageText(const char* message) { return message; }

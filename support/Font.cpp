@@ -76,6 +76,11 @@ void Font::drawGlyph(unsigned char c, const Int2& topLeft, const Float2& scale) 
                    int(float(image->height) * scale.y()));
 }
 
+Int2 Font::drawTextCentred(const char* text, const Int2& area) const {
+  CHECK(text != NULL);
+  return drawText(Float2(1, 1), text, (area.x() - getTextWidth(text, -1, 1.0f)) / 2, (area.y() - getHeight()) / 2);
+}
+
 int Font::getTextWidth(const char* text, int length, float scale) const {
   CHECK(text != NULL);
   if (length == -1) length = int(std::strlen(text));

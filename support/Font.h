@@ -26,6 +26,9 @@ class Font {
   // line break goes back to x one line lower, other characters without a
   // glyph are skipped.
   Int2 drawText(const Float2& scale, const char* text, int x, int y) const;
+  // Draws `text` at scale 1 centred in an area of area.x() x area.y() from
+  // (0, 0): at ((W - text width) / 2, (H - getHeight()) / 2), divisions truncating.
+  Int2 drawTextCentred(const char* text, const Int2& area) const;
   // The width of the widest line of the first `length` bytes of `text` (all
   // of it when -1), at the horizontal scale `scale`; agrees with drawText.
   int getTextWidth(const char* text, int length, float scale) const;

@@ -26,14 +26,27 @@ bool GLManager::mouseButtons[3] = {false, false, false};
 Int2 GLManager::mousePosition;
 std::vector<MouseEvent> GLManager::mouseEvents;
 int64_t GLManager::periodDuration = 0;
-int64_t GLManager::lastFrameMark = 0;
 bool GLManager::isFullscreen = false;
 bool GLManager::closeRequested = false;
-int64_t (*GLManager::clockMicroseconds)() = platform::monotonicMicroseconds;
-void (*GLManager::sleepMilliseconds)(int) = platform::sleepMilliseconds;
+FramePacer GLManager::framePacer;
 
 // freeglut may keep argv[0]: the copy lives for the whole run.
 static std::vector<char> programPathCopy;
+static bool toolkitOpen = false;
+
+// freeglut's own clean-up (destroying the window and its GL context, closing
+// the display) is an exit handler registered when it starts, before the GL
+// driver has made its first picture. Exit handlers run in reverse order, so
+// the static state the driver's shader compiler creates on first use is
+// destroyed before that clean-up runs, and the driver then crashes finishing
+// the last frame into it. Closing the toolkit ourselves, on shutdown and
+// before a fatal report's exit, leaves freeglut's handler nothing to do.
+void GLManager::closeToolkit() {
+  if (!toolkitOpen) return;
+  toolkitOpen = false;
+  removeFatalExitHook(closeToolkit);
+  glutExit();
+}
 
 GLManager::GLManager() {
   scene2D = new Scene2D();
@@ -46,9 +59,7 @@ GLManager::~GLManager() {
   // Every part must have released its sprites by now: the manager checks.
   delete spriteManager;
   spriteManager = nullptr;
-  // The window stays until the process ends; leaving its context lets the
-  // toolkit free the context and its buffers with the window at exit.
-  platform::releaseGLContext();
+  closeToolkit();
   delete scene2D;
   delete scene3D;
   delete keyboardManager;
@@ -58,7 +69,7 @@ GLManager::~GLManager() {
 }
 
 void GLManager::init(const std::string& programPath, const std::string& title, int width, int height,
-                     bool fullscreen) {
+                     bool fullscreen, bool multisampling) {
   std::fill(mouseButtons, mouseButtons + 3, false);
   glutInitErrorFunc(onToolkitError);
   programPathCopy.assign(programPath.begin(), programPath.end());
@@ -66,10 +77,12 @@ void GLManager::init(const std::string& programPath, const std::string& title, i
   int argc = 1;
   char* argv[] = {programPathCopy.data(), nullptr};
   glutInit(&argc, argv);
+  toolkitOpen = true;
+  addFatalExitHook(closeToolkit);
   // Closing the window from the desktop must not end the process inside
   // freeglut: the game sees closeRequested and shuts down by itself.
   glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
-  createWindow(title, width, height);
+  createWindow(title, width, height, multisampling);
   keyboardManager->install();
   scene2D->windowSize = Int2(width, height);
   scene2D->virtualSize = Int2(width, height);
@@ -82,8 +95,8 @@ void GLManager::init(const std::string& programPath, const std::string& title, i
   if (result != GLEW_OK) FATAL_ERROR(reinterpret_cast<const char*>(glewGetErrorString(result)));
 }
 
-void GLManager::createWindow(const std::string& title, int width, int height) {
-  glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_ALPHA | GLUT_DEPTH | GLUT_MULTISAMPLE);
+void GLManager::createWindow(const std::string& title, int width, int height, bool multisampling) {
+  glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_ALPHA | GLUT_DEPTH | (multisampling ? GLUT_MULTISAMPLE : 0));
   glutInitWindowSize(width, height);
   windowSize = Int2(width, height);
   glutCreateWindow(title.c_str());
@@ -94,10 +107,14 @@ void GLManager::createWindow(const std::string& title, int width, int height) {
   glutMotionFunc(onMouseDrag);
   glutPassiveMotionFunc(onMouseMove);
   setFixedState();
-  writeExtensionList();
-  glEnable(GL_MULTISAMPLE);
+  // The driver's extension list, read once: written out for the user and
+  // given to the vertex buffers with the one entry-point lookup.
+  const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+  writeExtensionList(extensions);
+  if (multisampling) glEnable(GL_MULTISAMPLE);
+  else glDisable(GL_MULTISAMPLE);
   if (!platform::pixelFormatQueryAvailable()) showProblem("extension not available");
-  VBO::initExtension();
+  VBO::initExtension(extensions, platform::glEntryPoint);
   glutReshapeWindow(width, height);
 }
 
@@ -115,15 +132,14 @@ void GLManager::setFixedState() {
 }
 
 // "extensions.txt": one line without a line end, rewritten at every start.
-void GLManager::writeExtensionList() {
+void GLManager::writeExtensionList(const char* extensions) {
   FILE* file = std::fopen("extensions.txt", "wt");
   if (file == nullptr) return;
-  const GLubyte* extensions = glGetString(GL_EXTENSIONS);
-  std::fprintf(file, "supported:%s :", extensions != nullptr ? reinterpret_cast<const char*>(extensions) : "");
+  std::fprintf(file, "supported:%s :", extensions != nullptr ? extensions : "");
   std::fclose(file);
 }
 
-void GLManager::endFrame() {
+int64_t GLManager::endFrame() {
   CHECK(keyboardManager != NULL);
   if (!windowGone()) {
     int width = glutGet(GLUT_WINDOW_WIDTH), height = glutGet(GLUT_WINDOW_HEIGHT);
@@ -131,16 +147,17 @@ void GLManager::endFrame() {
   }
   keyboardManager->keysPressed.clear();
   mouseEvents.clear();
-  waitForFramePace();
+  framePacer.waitForDeadline();
   if (!windowGone()) {
     glutSwapBuffers();
     glutMainLoopEvent();
     windowGone();
   }
-  measureFramePeriod();
+  periodDuration = framePacer.measurePeriod();
   glColor3f(1, 1, 1);
   glRasterPos2i(0, windowSize.y());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  return periodDuration;
 }
 
 bool GLManager::windowGone() {
@@ -158,17 +175,6 @@ void GLManager::checkWindowSize(int width, int height) {
   // view cannot take a zero size.
   if (width <= 0 || height <= 0) return;
   if (width != windowSize.x() || height != windowSize.y()) onResize(width, height);
-}
-
-void GLManager::waitForFramePace() {
-  int64_t elapsed = clockMicroseconds() - lastFrameMark;
-  if (elapsed < FRAME_INTERVAL) sleepMilliseconds(int(FRAME_INTERVAL / 1000 - elapsed / 1000));
-}
-
-void GLManager::measureFramePeriod() {
-  int64_t now = clockMicroseconds();
-  periodDuration = std::min(now - lastFrameMark, MAX_PERIOD);
-  lastFrameMark = now;
 }
 
 void GLManager::onResize(int width, int height) {
@@ -208,28 +214,13 @@ void GLManager::clearScreen(Color colour) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+void GLManager::setCurrentColor(Color colour) { glColor4ub(colour.r, colour.g, colour.b, colour.a); }
+
 Color GLManager::getCurrentColor() {
   float c[4];
   glGetFloatv(GL_CURRENT_COLOR, c);
   return Color(static_cast<unsigned char>(c[0] * 255), static_cast<unsigned char>(c[1] * 255),
                static_cast<unsigned char>(c[2] * 255), static_cast<unsigned char>(c[3] * 255));
-}
-
-unsigned int GLManager::createTexture(const unsigned char* data, int width, int height, bool isAlpha) {
-  CHECK(data != NULL);
-  GLuint texture = 0;
-  glGenTextures(1, &texture);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);  // rows have no padding
-  const GLenum format = isAlpha ? GL_RGBA : GL_RGB;
-  const GLint mipmapres = gluBuild2DMipmaps(GL_TEXTURE_2D, GLint(format), width, height, format, GL_UNSIGNED_BYTE, data);
-  CHECK(mipmapres == 0);
-  return texture;
 }
 
 void GLManager::onMouseButton(int button, int state, int x, int y) {

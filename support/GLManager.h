@@ -11,6 +11,7 @@
 
 #include "support/BasicVector.h"
 #include "support/Color.h"
+#include "support/FramePacer.h"
 
 class KeyboardManager;
 class Scene2D;
@@ -29,21 +30,22 @@ enum MouseEventKind { MOUSE_PRESSED = 0, MOUSE_RELEASED = 1, MOUSE_DRAGGED = 2, 
 
 class GLManager {
  public:
-  static constexpr int64_t MAX_PERIOD = 200000;  // microseconds: one frame never counts longer
-  static constexpr int64_t FRAME_INTERVAL = 10000;  // microseconds kept between frames at least
-
   GLManager();
   virtual ~GLManager();
   GLManager(const GLManager&) = delete;
   GLManager& operator=(const GLManager&) = delete;
 
-  // Opens the window and installs the input callbacks.
+  // Opens the window and installs the input callbacks. Multisampling
+  // smooths edges but makes presenting a frame dearer (several milliseconds
+  // on a software renderer); it is chosen with the window and cannot change
+  // afterwards.
   void init(const std::string& programPath, const std::string& title, int width, int height,
-            bool fullscreen);
+            bool fullscreen, bool multisampling = true);
 
-  // Presents the frame, paces, pumps the window events once and measures
-  // periodDuration. Once the window has been closed only the clock runs.
-  static void endFrame();
+  // Paces, presents the frame, pumps the window events once and measures
+  // periodDuration, which it returns (microseconds) for whoever needs the
+  // frame time. Once the window has been closed only the clock runs.
+  static int64_t endFrame();
   static void onResize(int width, int height);
   static void setFullscreenMode(int width, int height);
   static void setWindowedMode(int width, int height);
@@ -53,20 +55,14 @@ class GLManager {
   static void hideMousePointer();
   static void clearScreen(Color colour);
   static Color getCurrentColor();
-  // A texture with all its mipmap levels from `height` rows of `width`
-  // pixels (RGBA when isAlpha, else RGB; no row padding). Filters linear and
-  // linear-mipmap-nearest, wrapping repeat. The texture is left bound.
-  static unsigned int createTexture(const unsigned char* data, int width, int height, bool isAlpha);
+  // The colour everything drawn afterwards takes.
+  static void setCurrentColor(Color colour);
 
-  // Steps of endFrame, on the clock and sleep below.
+  // A step of endFrame: adopts a new window size.
   static void checkWindowSize(int width, int height);
-  static void waitForFramePace();
-  static void measureFramePeriod();
 
-  // The frame clock (microseconds) and sleep (milliseconds); the platform's
-  // by default, replaceable to drive the pacing by hand.
-  static int64_t (*clockMicroseconds)();
-  static void (*sleepMilliseconds)(int milliseconds);
+  // The pacing of endFrame; replaceable by one on a clock driven by hand.
+  static FramePacer framePacer;
 
   static Int2 windowSize;  // client size as last seen (never zero)
   static Scene2D* scene2D;
@@ -76,8 +72,7 @@ class GLManager {
   static bool mouseButtons[3];  // left, middle, right: true while held
   static Int2 mousePosition;    // last pointer position, in 2D view coordinates
   static std::vector<MouseEvent> mouseEvents;  // events of the last event pump, in order
-  static int64_t periodDuration;  // microseconds, duration of the last frame, at most MAX_PERIOD
-  static int64_t lastFrameMark;   // clock reading at the end of the previous endFrame
+  static int64_t periodDuration;  // microseconds, the last frame's duration, at most FramePacer::MAX_PERIOD
   static bool isFullscreen;
   // Set by endFrame once the user has closed the window from the desktop (or
   // another program destroyed it). The window is gone by then and drawing
@@ -85,8 +80,8 @@ class GLManager {
   static bool closeRequested;
 
  private:
-  void createWindow(const std::string& title, int width, int height);
-  static void writeExtensionList();
+  void createWindow(const std::string& title, int width, int height, bool multisampling);
+  static void writeExtensionList(const char* extensions);
   static void setFixedState();
   static void onMouseButton(int button, int state, int x, int y);
   static void onMouseDrag(int x, int y);
@@ -95,6 +90,7 @@ class GLManager {
   static void onToolkitError(const char* format, va_list arguments);
   static void onWindowClosed();
   static void onDisplay();
+  static void closeToolkit();
 };
 
 // Milliseconds of wall-clock time since the start of the second of the first call.

@@ -1,12 +1,11 @@
 #include "Image.h"
 
-#include <GL/glew.h>
+#include <GL/gl.h>
 #include <GL/glu.h>
 
 #include <iostream>
 
 #include "support/FatalReport.h"
-#include "support/GLManager.h"
 #include "support/ImageLoader.h"
 
 Image::Image(const std::string& filename, bool verbose) : filename(filename) {
@@ -16,7 +15,7 @@ Image::Image(const std::string& filename, bool verbose) : filename(filename) {
   height = pixels.height;
   isAlpha = pixels.isAlpha;
   data = std::move(pixels.data);
-  textureId = GLManager::createTexture(data.get(), width, height, isAlpha);
+  textureId = createTexture(data.get(), width, height, isAlpha);
 }
 
 Image::~Image() {
@@ -52,4 +51,21 @@ PixelBlock Image::stretchToPowersOfTwo(const PixelBlock& pixels, const std::stri
                 std::to_string(stretched.height) + ": " + reinterpret_cast<const char*>(gluErrorString(result)));
   }
   return stretched;
+}
+
+unsigned int Image::createTexture(const unsigned char* data, int width, int height, bool isAlpha) {
+  CHECK(data != NULL);
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);  // rows have no padding
+  const GLenum format = isAlpha ? GL_RGBA : GL_RGB;
+  const GLint mipmapres = gluBuild2DMipmaps(GL_TEXTURE_2D, GLint(format), width, height, format, GL_UNSIGNED_BYTE, data);
+  CHECK(mipmapres == 0);
+  return texture;
 }

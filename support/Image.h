@@ -30,6 +30,11 @@ class Image {
   // height=H isAlpha=0|1)".
   static PixelBlock loadImage(const std::string& filename, bool verbose);
 
+  // A texture with all its mipmap levels from `height` rows of `width`
+  // pixels (RGBA when isAlpha, else RGB; no row padding). Filters linear and
+  // linear-mipmap-nearest, wrapping repeat. The texture is left bound.
+  static unsigned int createTexture(const unsigned char* data, int width, int height, bool isAlpha);
+
   // `height` rows of `width` pixels, 3 or 4 bytes each (red, green, blue(,
   // alpha)), no row padding; the first row is texture row t = 0. Null after
   // freeData.

@@ -24,6 +24,24 @@ void Scene2D::beginDrawing() {
   glCullFace(GL_FRONT);
 }
 
+void Scene2D::beginOverlay() {
+  glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT | GL_CURRENT_BIT | GL_TEXTURE_BIT | GL_TRANSFORM_BIT |
+               GL_COLOR_BUFFER_BIT);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  beginDrawing();
+}
+
+void Scene2D::endOverlay() {
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPopMatrix();
+  glPopAttrib();  // last: it brings back the caller's matrix mode
+}
+
 Int2 Scene2D::toViewCoordinates(int x, int y) const {
   if (followWindow) return Int2(x, y);
   return Int2(int(float(x) * scaleX), int(float(y) * scaleY));

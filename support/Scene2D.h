@@ -14,6 +14,12 @@ class Scene2D {
   // test, both faces filled and front faces culled (the 2D routines wind
   // clockwise on screen, y pointing down).
   void beginDrawing();
+  // beginDrawing() for a picture laid over whatever the caller had set up
+  // (the menus over the script's frame); endOverlay() puts back the
+  // caller's matrices, matrix mode, enables, polygon and cull modes, colour,
+  // texture binding and blending.
+  void beginOverlay();
+  void endOverlay();
   // A window pixel position in the view's coordinates.
   Int2 toViewCoordinates(int x, int y) const;
 

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "support/GLManager.h"
-
 Scene3D::Scene3D() : quadric(gluNewQuadric()) {}
 
 Scene3D::~Scene3D() { gluDeleteQuadric(quadric); }
@@ -92,11 +90,11 @@ void Scene3D::mouseLook(const Int2& position, bool turn) {
 // round. The angles are never wrapped, so a difference may span several turns.
 static float shortestTurn(float difference) { return std::remainder(difference, 360.f); }
 
-void Scene3D::turnCameraTowards(float pitch, float yaw, float roll) {
+void Scene3D::turnCameraTowards(float pitch, float yaw, float roll, int64_t periodDuration) {
   float dp = shortestTurn(camera.pitch - pitch);
   float dy = shortestTurn(camera.yaw - yaw);
   float dr = shortestTurn(0 - roll);
-  float k = std::min(float(GLManager::periodDuration) / 100000.f, 1.f);
+  float k = std::min(float(periodDuration) / 100000.f, 1.f);
   camera.setRotation(Float3(pitch + dp - dp * k, yaw + dy - dy * k, roll + dr - dr * k));
 }
 

@@ -2,6 +2,8 @@
 // The 3D view: a perspective projection seen through the scene camera, with
 // linear fog and up to eight point lights.
 
+#include <cstdint>
+
 #include "support/BasicVector.h"
 #include "support/Camera.h"
 #include "support/Color.h"
@@ -33,9 +35,10 @@ class Scene3D {
   void placeCamera(const Float3& target, float distance);
   // Turns the camera by the pointer's movement since the last call when `turn` is set.
   void mouseLook(const Int2& position, bool turn);
-  // Eases the camera angles towards the given ones, the short way round;
+  // Eases the camera angles towards the given ones, the short way round, by
+  // the share of 0.1 s that the frame took (`periodDuration`, microseconds):
   // a frame of 0.1 s or longer gets there at once.
-  void turnCameraTowards(float pitch, float yaw, float roll);
+  void turnCameraTowards(float pitch, float yaw, float roll, int64_t periodDuration);
   // Lighting on or off: this view's switch, OpenGL lighting and the quadric's
   // normals (smooth while lit, none otherwise).
   void setLighting(bool on);

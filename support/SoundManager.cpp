@@ -11,12 +11,19 @@
 #include "Sound_Silent.h"
 
 // ALUT keeps one process-wide state, so two managers would share it.
-static bool managerAlive = false;
+static SoundManager* liveManager = nullptr;
+
+// Left open, the device makes OpenAL complain on standard error after a
+// fatal report, whose text must be the last thing written there.
+void SoundManager::closeDeviceBeforeExit() {
+  if (liveManager != nullptr) liveManager->closeDevice();
+}
 
 SoundManager::SoundManager(const std::string& programPath)
     : programPathCopy(programPath.begin(), programPath.end()) {
-  CHECK_MSG(!managerAlive, "only one sound manager may exist at a time");
-  managerAlive = true;
+  CHECK_MSG(liveManager == nullptr, "only one sound manager may exist at a time");
+  liveManager = this;
+  addFatalExitHook(closeDeviceBeforeExit);
   programPathCopy.push_back('\0');
   char* argv[] = {programPathCopy.data(), nullptr};
   int argc = 1;
@@ -51,14 +58,22 @@ void SoundManager::startSilently() {
 }
 
 SoundManager::~SoundManager() {
+  removeFatalExitHook(closeDeviceBeforeExit);
   while (!sounds.empty()) sounds.erase(sounds.begin());  // in name order
+  closeDevice();
+  liveManager = nullptr;
+}
+
+void SoundManager::closeDevice() {
   if (soundOn || silentContext != nullptr) alutExit();
   if (silentContext != nullptr) {
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(silentContext);
     alcCloseDevice(silentDevice);
   }
-  managerAlive = false;
+  soundOn = false;
+  silentContext = nullptr;
+  silentDevice = nullptr;
 }
 
 Sound_Abstract* SoundManager::getSound(const std::string& filename) {
@@ -78,11 +93,4 @@ Sound_Abstract* SoundManager::loadSilentSound(const std::string& filename) {
     CHECK_MSG(false, filename + ": " + alutGetErrorString(ALUT_ERROR_IO_ERROR));
   }
   return new Sound_Silent();
-}
-
-bool SoundManager::isLiveSound(const void* handle) const {
-  for (const auto& entry : sounds) {
-    if (entry.second.get() == handle) return true;
-  }
-  return false;
 }

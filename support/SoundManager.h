@@ -25,14 +25,14 @@ class SoundManager {
   // The sound stored under `filename`; the first request loads the file.
   // A file that cannot be read or decoded ends with the fatal report.
   Sound_Abstract* getSound(const std::string& filename);
-  // True when `handle` is one of the sounds this manager handed out.
-  bool isLiveSound(const void* handle) const;
   // False when no audio device could be opened and every sound is silent.
   bool isSoundOn() const { return soundOn; }
 
   std::map<std::string, std::unique_ptr<Sound_Abstract>> sounds;  // by exact file name
 
  private:
+  static void closeDeviceBeforeExit();
+  void closeDevice();
   void startSilently();
   Sound_Abstract* loadSilentSound(const std::string& filename);
 

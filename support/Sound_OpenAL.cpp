@@ -1,10 +1,9 @@
 #include "Sound_OpenAL.h"
 
 #include <AL/alut.h>
-#include <chrono>
-#include <thread>
 
 #include "FatalReport.h"
+#include "platform/Platform.h"
 
 unsigned int Sound_OpenAL::createBuffer(const std::string& filename) {
   ALuint buffer = alutCreateBufferFromFile(filename.c_str());
@@ -43,7 +42,7 @@ void Sound_OpenAL::play(bool wait) {
   if (!wait) return;
   ALint state = AL_PLAYING;
   do {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    platform::sleepMicroseconds(10000);
     alGetSourcei(source, AL_SOURCE_STATE, &state);
   } while (state == AL_PLAYING);  // a paused source would never stop: do not wait for it
 }

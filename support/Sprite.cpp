@@ -31,6 +31,16 @@ void Sprite::draw() {
   drawQuad(corners, getTexture(), false, false);
 }
 
+void Sprite::drawAt(const Int2& anchor) {
+  position = anchor;
+  draw();
+}
+
+void Sprite::drawCentredIn(const Int2& area) {
+  const Int2 size = getSize();
+  drawAt(Int2(area.x() / 2 - size.x() / 2, area.y() / 2 - size.y() / 2));
+}
+
 void Sprite::fitInto(float width, float height) {
   const Image* image = images[currentImage];
   const float scale = std::min(height / float(image->height), width / float(image->width));

@@ -29,6 +29,12 @@ class Sprite {
   // Draws the picture at `position` with the current colour, filling
   // `corners` on the way.
   void draw();
+  // Moves the anchor to `anchor` and draws.
+  void drawAt(const Int2& anchor);
+  // Moves the anchor to (W / 2 - w / 2, H / 2 - h / 2), w x h being the
+  // drawn size, and draws: centred in an area of W x H from (0, 0) when the
+  // hot spot is the top-left corner.
+  void drawCentredIn(const Int2& area);
   // Scales uniformly by the largest factor that keeps the picture inside
   // width x height.
   void fitInto(float width, float height);

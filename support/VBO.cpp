@@ -7,7 +7,6 @@
 #include <iostream>
 #include <type_traits>
 
-#include "platform/Platform.h"
 #include "support/FatalReport.h"
 
 // The buffers hold the vectors' memory as it is: packed floats.
@@ -45,10 +44,6 @@ unsigned int uploadStatic(const void* data, size_t bytes) {
 }
 
 }  // namespace
-
-void VBO::initExtension() {
-  initExtension(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)), platform::glEntryPoint);
-}
 
 void VBO::initExtension(const char* extensions, void* (*lookup)(const char* name)) {
   vboSupported = isExtensionListed(extensions, "GL_ARB_vertex_buffer_object");

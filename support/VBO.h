@@ -26,11 +26,10 @@ class VBO {
   // makes records without buffers and a draw draws nothing.
   static bool vboSupported;
 
-  // Sets vboSupported and looks the buffer entry points up, from the driver of
-  // the current context; prints one error line when the extension is missing.
-  static void initExtension();
-  // The same from a given extension string (null: none) and entry-point
-  // lookup. An entry point the lookup cannot find counts as no support.
+  // Sets vboSupported from the driver's extension string (null: none) and
+  // looks the buffer entry points up with `lookup` (the window passes the
+  // platform's); prints one error line when the extension is missing. An
+  // entry point the lookup cannot find counts as no support.
   static void initExtension(const char* extensions, void* (*lookup)(const char* name));
   // True when `name` is one of the blank-separated words of `extensions`.
   static bool isExtensionListed(const char* extensions, const char* name);

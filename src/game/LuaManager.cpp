@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <iostream>
 #include <sstream>
+#include <utility>
 
 #include "LuaFuncs.h"
 #include "src/script/ScriptHost.h"
@@ -20,9 +21,6 @@
 #include "support/SpriteManager.h"
 
 const char* const banner = "Engine made by Tessaly, version 0.25";
-
-std::string pendingLoadFile;
-std::string pendingSaveFile;
 
 namespace {
 
@@ -63,6 +61,16 @@ void setDisplayMode(const DisplayMode& mode) {
 
 }  // namespace
 
+void lendDevice(ScriptContext& context) {
+  context.spriteManager = GLManager::spriteManager;
+  context.view2D = GLManager::scene2D;
+  context.keyboard = GLManager::keyboardManager;
+  context.mouseButtons = GLManager::mouseButtons;
+  context.mousePosition = &GLManager::mousePosition;
+}
+
+bool multisamplingWanted(XMLSimple& config) { return !config.getBool("disable_multisampling"); }
+
 float changedViewDistance(float viewDistance, bool larger) {
   float d = viewDistance - 400;
   if (larger) return 400 + d * 1.2f;
@@ -77,10 +85,16 @@ LuaManager::LuaManager(const std::string& programPath, bool fullscreen, const st
             "cannot read the configuration file '" + worldConfigFile + "'");
   std::cout << "================ Initializing: " << banner << std::endl;
 
-  DeviceManager::create(programPath, "", 800, 600, fullscreen);
-  deviceManager->config = XMLSimple(worldConfigFile);
+  // Multisampling is chosen when the window is made: the configuration is
+  // read before, and handed to the device manager once it exists.
+  XMLSimple config(worldConfigFile);
+  DeviceManager::create(programPath, "", 800, 600, fullscreen, multisamplingWanted(config));
+  deviceManager->config = std::move(config);
   soundManager = new SoundManager(programPath);
   font = new Font();
+  scriptContext.font = font;
+  scriptContext.soundManager = soundManager;
+  lendDevice(scriptContext);
   GLManager::scene2D->followWindow = true;
   GLManager::hideMousePointer();
 
@@ -97,7 +111,7 @@ LuaManager::LuaManager(const std::string& programPath, bool fullscreen, const st
 void LuaManager::loadScript(const std::string& fileName) {
   std::cout << "==== Reload script file" << std::endl;
   unloadScript();
-  script = createScriptState(soundManager, font, fileName, scriptApi());
+  script = createScriptState(scriptContext, fileName, scriptApi());
   callScriptFunction(script, "lua_onInitGame");
   std::cout << "==== Script file reloaded" << std::endl;
 }
@@ -105,19 +119,19 @@ void LuaManager::loadScript(const std::string& fileName) {
 void LuaManager::unloadScript() {
   if (script == nullptr) return;
   callScriptFunction(script, "lua_onUninitGame");
-  globalVars.clear();
+  scriptContext.globalVars.clear();
   lua_close(script);
   script = nullptr;
 }
 
 void LuaManager::loop() {
-  GLManager::endFrame();
+  scriptContext.periodDuration = GLManager::endFrame();
   for (int key : GLManager::keyboardManager->getKeysPressed()) handleKey(key);
   for (const MouseEvent& event : GLManager::mouseEvents) handleMouse(event);
   callScriptFunction(script, "lua_loop");
   drawMenus();
   // Closing the window from the desktop ends the game like "q" does.
-  if (quitRequested || GLManager::closeRequested) running = false;
+  if (scriptContext.quitRequested || GLManager::closeRequested) running = false;
 }
 
 bool LuaManager::editorMenuOpen() const {
@@ -198,7 +212,7 @@ void LuaManager::handleSettingClick(int row, int column) {
 
 void LuaManager::drawMenus() {
   if (!mainMenuShown && !optionsMenuShown) return;
-  GLManager::scene2D->beginDrawing();  // whatever the script left behind
+  GLManager::scene2D->beginOverlay();  // over whatever the script left, which comes back after
   glColor4ub(0, 0, 0, 128);
   glMatrixMode(GL_MODELVIEW);
   drawRect(Int2(0, 0), GLManager::scene2D->virtualSize, true);
@@ -209,13 +223,14 @@ void LuaManager::drawMenus() {
     glColor4ub(255, 255, 255, 255);
     font->drawText(Float2(1, 1), banner, 155, 100);
     std::ostringstream fps;
-    fps << "FPS: " << static_cast<float>(1000000.0 / GLManager::periodDuration) << "\n";
+    fps << "FPS: " << static_cast<float>(1000000.0 / scriptContext.periodDuration) << "\n";
     font->drawText(Float2(1, 1), fps.str().c_str(), 155, 100 + font->getHeight());
     glColor4ub(remembered.r, remembered.g, remembered.b, remembered.a);
   }
   if (optionsMenuShown) optionsMenuSprite->draw();
   mousePointerSprite->position = GLManager::mousePosition;
   mousePointerSprite->draw();
+  GLManager::scene2D->endOverlay();
 }
 
 void LuaManager::uninit() {

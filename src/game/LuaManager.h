@@ -6,7 +6,9 @@
 #include <lua.hpp>
 #include <string>
 
+#include "src/script/ScriptContext.h"
 #include "support/GLManager.h"
+#include "support/XMLSimple.h"
 
 class Font;
 class SoundManager;
@@ -15,17 +17,20 @@ class Sprite;
 // The engine's name and version, printed at start-up and shown in the main menu.
 extern const char* const banner;
 
-// Savegame requests of the script ("loadGame", "saveGame"); empty when none
-// is pending. The game manager carries them out at its next pass.
-extern std::string pendingLoadFile;
-extern std::string pendingSaveFile;
-
 // A clickable rectangle of a menu picture, in window pixels. Its bounds are
 // strict: a click exactly on an edge is outside.
 struct MenuRegion {
   int left, top, right, bottom;
   bool contains(int x, int y) const { return x > left && x < right && y > top && y < bottom; }
 };
+
+// Points the context at the device's parts that the script functions use:
+// the sprite manager, the 2D view, the keyboard and the mouse.
+void lendDevice(ScriptContext& context);
+
+// Whether the window is to be multisampled: yes unless the configuration's
+// bool "disable_multisampling" is true.
+bool multisamplingWanted(XMLSimple& config);
 
 // The view distance after one click on "smaller" or "larger" in the options menu.
 float changedViewDistance(float viewDistance, bool larger);
@@ -52,6 +57,9 @@ class LuaManager {
   Font* font = nullptr;
   SoundManager* soundManager = nullptr;
   lua_State* script = nullptr;
+  // What the script functions act on; the script state finds it. Its
+  // pending savegame names are carried out at the game manager's next pass.
+  ScriptContext scriptContext;
   Sprite* mainMenuSprite = nullptr;
   Sprite* optionsMenuSprite = nullptr;
   Sprite* mousePointerSprite = nullptr;

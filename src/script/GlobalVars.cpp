@@ -1,7 +1,5 @@
 #include "GlobalVars.h"
 
-GlobalVars globalVars;
-
 int32_t GlobalVars::get(const std::string& name) const {
   auto found = values.find(name);
   return found == values.end() ? 0 : found->second;

@@ -18,6 +18,3 @@ class GlobalVars {
 
   std::map<std::string, int32_t> values;  // names compared byte by byte, in that order
 };
-
-// The store the script functions and the savegames use.
-extern GlobalVars globalVars;

@@ -1,35 +1,67 @@
 #include "ScriptHost.h"
 
 #include <cstdint>
+#include <cstring>
 #include <iostream>
+#include <type_traits>
 
 #include "ScriptNumbers.h"
 #include "support/FatalReport.h"
 
-SoundManager* scriptSoundManager = nullptr;
-Font* scriptFont = nullptr;
-bool quitRequested = false;
-World* currentWorld = nullptr;
-CustomObject* currentObject = nullptr;
-float distanceToPlayer = 0.0f;
+// The registry key under which a state keeps its context: this variable's address.
+static const char contextKey = 0;
 
+ScriptContext& scriptContext(lua_State* lua) {
+  lua_pushlightuserdata(lua, const_cast<char*>(&contextKey));
+  lua_rawget(lua, LUA_REGISTRYINDEX);
+  void* context = lua_touserdata(lua, -1);
+  lua_pop(lua, 1);
+  CHECK_MSG(context != nullptr, "the script state has no context");
+  return *static_cast<ScriptContext*>(context);
+}
+
+// "print was called with 2 arguments"
+static std::string countMessage(const char* functionName, int argc) {
+  return std::string(functionName) + " was called with " + std::to_string(argc) +
+         (argc == 1 ? " argument" : " arguments");
+}
+
+// Every script function runs through here: its record (upvalue 1) gives the
+// argument count to check and the binding to call.
+static int dispatch(lua_State* lua) {
+  const ScriptFunction& function = *static_cast<const ScriptFunction*>(lua_touserdata(lua, lua_upvalueindex(1)));
+  int argc = lua_gettop(lua);
+  if (argc < function.count.minimum || argc > function.count.maximum) {
+    std::string message = countMessage(function.name, argc);
+    assertFailed(__DATE__, __FILE__, function.count.condition, __LINE__, __TIME__, message.c_str());
+  }
+  ScriptCall call(lua, scriptContext(lua), function.name);
+  return function.binding(call);
+}
+
+// Each function becomes a closure of the dispatcher over a copy of its
+// record, kept by the state itself.
+static_assert(std::is_trivially_copyable<ScriptFunction>::value, "records are copied into the state as bytes");
 static void registerFunctions(lua_State* lua, const std::vector<ScriptFunction>& api) {
   for (const ScriptFunction& entry : api) {
-    if (entry.function == nullptr) continue;
-    lua_pushcclosure(lua, entry.function, 0);
+    if (entry.binding == nullptr) continue;
+    void* record = lua_newuserdata(lua, sizeof(ScriptFunction));
+    std::memcpy(record, &entry, sizeof(ScriptFunction));
+    lua_pushcclosure(lua, dispatch, 1);
     lua_setfield(lua, LUA_GLOBALSINDEX, entry.name);
   }
 }
 
-lua_State* createScriptState(SoundManager* soundManager, Font* font, const std::string& fileName,
+lua_State* createScriptState(ScriptContext& context, const std::string& fileName,
                              const std::vector<ScriptFunction>& api) {
-  scriptSoundManager = soundManager;
-  scriptFont = font;
-  globalVars.clear();
-  quitRequested = false;
+  context.globalVars.clear();
+  context.quitRequested = false;
   std::cout << "Loading script '" << fileName << "' ... " << std::flush;
   lua_State* lua = luaL_newstate();
   CHECK_MSG(lua != NULL, "not enough memory for the script state");
+  lua_pushlightuserdata(lua, const_cast<char*>(&contextKey));
+  lua_pushlightuserdata(lua, &context);
+  lua_rawset(lua, LUA_REGISTRYINDEX);
   registerFunctions(lua, api);
   // The chunk's own results are of no use: none is kept on the stack.
   if (luaL_loadfile(lua, fileName.c_str()) != 0 || lua_pcall(lua, 0, 0, 0) != 0) {

@@ -1,48 +1,69 @@
 #pragma once
-// The script host: the game script's Lua state, the calls of its global
-// functions, the report of its errors, and the references through which the
-// script functions reach the engine.
+// The script host: the game script's Lua state, its functions' dispatch, the
+// calls of its global functions and the report of its errors.
 //
 // The state is bare: none of Lua's libraries is opened, so the script sees
 // the language and the engine's functions only ("print" and "assert" are the
 // engine's). Every error raised in the script ends the program with the
 // fatal report "lua ('in file NAME'): ..." or "lua ('calling function NAME'): ...".
 
+#include <climits>
 #include <lua.hpp>
 #include <string>
 #include <vector>
 
-#include "GlobalVars.h"
+#include "ScriptCall.h"
+#include "ScriptContext.h"
 
-class SoundManager;
-class Font;
-class World;
-class CustomObject;
-
-// One script function: the global name the script calls, and its binding.
-// A null function is a name whose engine part is not built yet: it is not
-// registered, so calling it is Lua's error for calling a nil value.
-struct ScriptFunction {
-  const char* name;
-  lua_CFunction function;
+// How many arguments a script function takes, and the condition its report
+// names when a call gives another number (null: any number is right).
+struct ArgumentCount {
+  int minimum;
+  int maximum;
+  const char* condition;
 };
 
-// Process-wide references for the script functions. createScriptState sets
-// the first three; the game manager and the object code keep
-// `currentWorld`, `currentObject` and `distanceToPlayer` up to date.
-extern SoundManager* scriptSoundManager;  // the game manager's; "loadSound" asks it
-extern Font* scriptFont;                  // the game manager's; the text functions draw with it
-extern bool quitRequested;                // set by "quitGame"; the game ends after the frame
-extern World* currentWorld;               // the world scene the script acts on
-extern CustomObject* currentObject;       // the object whose lua_manage ran last, or null
-extern float distanceToPlayer;            // from `currentObject` to the player, taken with it
+namespace argument_count_detail {
+inline constexpr const char* exactly[] = {"argc == 0", "argc == 1", "argc == 2", "argc == 3",
+                                          "argc == 4", "argc == 5", "argc == 6", "argc == 7"};
+inline constexpr const char* atLeast[] = {"argc >= 0", "argc >= 1", "argc >= 2", "argc >= 3"};
+}  // namespace argument_count_detail
 
-// Creates the script state: sets the references above (empty `globalVars`,
-// `quitRequested` cleared), prints "Loading script 'FILE' ... ", registers
+// Exactly n arguments, "argc == n" (n up to 7).
+constexpr ArgumentCount exactly(int n) { return {n, n, argument_count_detail::exactly[n]}; }
+// n or more arguments, "argc >= n" (n up to 3).
+constexpr ArgumentCount atLeast(int n) { return {n, INT_MAX, argument_count_detail::atLeast[n]}; }
+// No argument, for the functions whose check reads "lua_gettop(lua) == 0".
+constexpr ArgumentCount noArgument = {0, 0, "lua_gettop(lua) == 0"};
+// No argument or one, "argc == 0 || argc == 1".
+constexpr ArgumentCount noneOrOne = {0, 1, "argc == 0 || argc == 1"};
+// Any number of arguments, all ignored.
+constexpr ArgumentCount anyArguments = {0, INT_MAX, nullptr};
+
+// A binding: reads the call's arguments, calls one engine operation, pushes
+// the results and returns how many it pushed.
+using ScriptBinding = int (*)(ScriptCall& call);
+
+// One script function: the global name the script calls, its binding and
+// its argument count. A null binding is a name whose engine part is not
+// built yet: it is not registered, so calling it is Lua's error for calling
+// a nil value.
+struct ScriptFunction {
+  const char* name;  // must outlive the state (a literal)
+  ScriptBinding binding;
+  ArgumentCount count;
+};
+
+// Creates the script state for `context` (emptying its global variables and
+// clearing its quit request), prints "Loading script 'FILE' ... ", registers
 // `api` in its order, runs `fileName` and prints "done.". Any error in the
-// file is the script error report. The caller closes the state (lua_close).
-lua_State* createScriptState(SoundManager* soundManager, Font* font, const std::string& fileName,
+// file is the script error report. The context must outlive the state; the
+// caller closes the state (lua_close).
+lua_State* createScriptState(ScriptContext& context, const std::string& fileName,
                              const std::vector<ScriptFunction>& api);
+
+// The context a state was created for.
+ScriptContext& scriptContext(lua_State* lua);
 
 // Calls the script's global function `functionName` without arguments and
 // drops its result; the stack is left as it was.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <iostream>
 #include <signal.h>
 #include <sys/wait.h>
 #include <thread>
@@ -44,10 +45,10 @@ std::string commandOutput(const std::vector<std::string>& args) { return runProg
 
 GameProcess::GameProcess(const std::string& workDir, const std::vector<std::string>& args,
                          const std::vector<std::string>& extraEnv)
-    : outPath_(tempFile()), errPath_(tempFile()) {
-  std::vector<std::string> command = {CUBEWRIGHT_PROGRAM};
-  command.insert(command.end(), args.begin(), args.end());
-  pid_ = spawn(command, workDir, extraEnv, outPath_, errPath_);
+    : command_{CUBEWRIGHT_PROGRAM}, workDir_(workDir), extraEnv_(extraEnv), outPath_(tempFile()),
+      errPath_(tempFile()) {
+  command_.insert(command_.end(), args.begin(), args.end());
+  pid_ = spawn(command_, workDir_, extraEnv_, outPath_, errPath_);
 }
 
 GameProcess::~GameProcess() {
@@ -63,10 +64,24 @@ bool GameProcess::running() {
   if (exited_) return false;
   int status = 0;
   if (waitpid(pid_, &status, WNOHANG) == pid_) {
+    if (droppedByTheXServer(status)) return true;
     exited_ = true;
     status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return false;
   }
+  return true;
+}
+
+// Xvfb now and then hangs up on a client during its connection set-up when
+// that client starts just as another one has left (seen with any build of
+// the engine, whichever way the previous run ended). Such a start is tried
+// again, twice at most; a display that really cannot be opened still fails.
+bool GameProcess::droppedByTheXServer(int status) {
+  if (restarts_ == 2 || !WIFEXITED(status) || WEXITSTATUS(status) != 1) return false;
+  if (err().find("\nMessage: freeglut: failed to open display") == std::string::npos) return false;
+  ++restarts_;
+  std::cerr << "(the X server dropped the game's connection at start; starting it again)" << std::endl;
+  pid_ = spawn(command_, workDir_, extraEnv_, outPath_, errPath_);
   return true;
 }
 
@@ -128,6 +143,13 @@ void GameProcess::key(const std::string& keyName) {
   xdotool({"key", keyName});
 }
 
+void GameProcess::keyDown(const std::string& keyName) {
+  waitForWindow();
+  xdotool({"keydown", keyName});
+}
+
+void GameProcess::keyUp(const std::string& keyName) { xdotool({"keyup", keyName}); }
+
 void GameProcess::mouseMove(int x, int y) {
   xdotool({"mousemove", "--window", waitForWindow(), std::to_string(x), std::to_string(y)});
 }
@@ -141,6 +163,8 @@ void GameProcess::click(int x, int y, int button) {
 }
 
 void GameProcess::closeWindow() { sendCloseRequest(waitForWindow()); }
+
+void GameProcess::destroyWindow() { xdotool({"windowclose", waitForWindow()}); }
 
 bool GameProcess::screenshot(const std::string& path) {
   commandOutput({"import", "-window", "root", path});

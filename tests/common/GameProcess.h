@@ -26,12 +26,16 @@ class GameProcess {
 
   // Real X input through xdotool, sent to the program's window.
   void key(const std::string& keyName);          // e.g. "Escape", "q", "F1"
+  void keyDown(const std::string& keyName);      // held until keyUp
+  void keyUp(const std::string& keyName);
   void click(int x, int y, int button = 1);      // pointer moved there, then pressed and released
   void mouseMove(int x, int y);
   void mouseDown(int button = 1);
   void mouseUp(int button = 1);
   // Asks for the window to close, as a desktop's close button does.
   void closeWindow();
+  // Destroys the window from outside, as another program may (xdotool windowclose).
+  void destroyWindow();
   // Saves the whole screen to `path` (ImageMagick's import).
   bool screenshot(const std::string& path);
 
@@ -41,6 +45,11 @@ class GameProcess {
 
  private:
   void xdotool(const std::vector<std::string>& args);
+  bool droppedByTheXServer(int status);
+  std::vector<std::string> command_;
+  std::string workDir_;
+  std::vector<std::string> extraEnv_;
+  int restarts_ = 0;
   pid_t pid_ = -1;
   int status_ = -1;
   bool exited_ = false;

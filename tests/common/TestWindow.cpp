@@ -152,11 +152,13 @@ unsigned int quadrantTexture() {
   return texture;
 }
 
-ChildResult runTestAlone(const std::string& testName) {
+ChildResult runTestAlone(const std::string& testName, const std::vector<std::string>& extraEnv) {
   char self[4096];
   ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
   self[length > 0 ? length : 0] = '\0';
-  return runProgram({self, "--gtest_filter=" + testName}, "", {"CUBEWRIGHT_TEST_ALONE=1"}, 60);
+  std::vector<std::string> environment = extraEnv;
+  environment.push_back("CUBEWRIGHT_TEST_ALONE=1");
+  return runProgram({self, "--gtest_filter=" + testName}, "", environment, 60);
 }
 
 bool runningAlone() {

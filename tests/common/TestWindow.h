@@ -57,8 +57,9 @@ unsigned int makeTexture(int width, int height, const std::vector<Color>& texels
 unsigned int quadrantTexture();
 
 // Runs one test of this program alone in a new process (a window test that
-// must own its window, or one that ends the process); see runningAlone().
-ChildResult runTestAlone(const std::string& testName);
+// must own its window, or one that ends the process), with `extraEnv`
+// ("NAME=value") added to its environment; see runningAlone().
+ChildResult runTestAlone(const std::string& testName, const std::vector<std::string>& extraEnv = {});
 // True inside the process started by runTestAlone.
 bool runningAlone();
 // For a test that needs a window of its own: outside, runs the current test

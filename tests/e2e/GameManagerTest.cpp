@@ -2,44 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <memory>
-#include <unistd.h>
 
+#include "tests/common/GameFolder.h"
 #include "tests/common/GameProcess.h"
-#include "tests/common/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// A game folder with the demo's pictures, a world file, a configuration and
-// the given script. Every script gets a lua_getNbObjects that prints, so a
-// test can see which keys and clicks reached the game.
-class GameFolder {
- public:
-  explicit GameFolder(const std::string& script) {
-    const fs::path demo = fs::path(CUBEWRIGHT_SOURCE_DIR) / "game";
-    for (const char* asset : {"default_font.png", "whiteTexture.png", "world.dat", "world.xml"})
-      fs::copy_file(demo / asset, fs::path(dir.path()) / asset);
-    fs::copy(demo / "menus", fs::path(dir.path()) / "menus");
-    dir.write("world.lua",
-              "function lua_onInitGame() end\n"
-              "function lua_onUninitGame() print('uninit') end\n"
-              "function lua_getNbObjects() print('game input') return 0 end\n"
-              "function lua_loop() end\n" +
-                  script);
-  }
-  const std::string& path() const { return dir.path(); }
-  TempDir dir;
-};
-
-// How many times `text` occurs in `haystack`.
-int count(const std::string& haystack, const std::string& text) {
-  int n = 0;
-  for (size_t at = haystack.find(text); at != std::string::npos; at = haystack.find(text, at + 1)) ++n;
-  return n;
-}
 
 class GameManagerTest : public testing::Test {
  protected:
@@ -52,26 +22,22 @@ class GameManagerTest : public testing::Test {
       ASSERT_FALSE(game->waitForWindow().empty()) << game->err();
     }
   }
-  // Sends a key that the game would pass on, and tells whether it reached the game.
+  // Sends a key that the game would pass on, and tells whether it reached
+  // the game: whether "game input" came before the sentinel, which a menu
+  // keeps from the game too.
   bool probeReachesGame() {
-    int before = count(game->out(), "game input");
+    size_t from = game->out().size();
     game->key("x");
-    // The game runs a frame every 10 ms: two seconds without an answer is a no.
-    return waitFor([&] { return count(game->out(), "game input") > before; }, 2);
+    EXPECT_TRUE(passSentinel(*game)) << game->out();
+    std::string after = game->out().substr(from);
+    return after.find("game input") < after.find("lua print: sentinel\n");
   }
   // Escape in the game: opens the main menu and, like every key, reaches the
   // game; waits until it has.
   void openMainMenu() {
     int before = count(game->out(), "game input");
     game->key("Escape");
-    ASSERT_TRUE(waitFor([&] { return count(game->out(), "game input") == before + 1; }, 3)) << game->out();
-  }
-  bool waitFor(const std::function<bool()>& done, double seconds) {
-    for (double waited = 0; waited < seconds; waited += 0.05) {
-      if (done()) return true;
-      usleep(50000);
-    }
-    return done();
+    ASSERT_TRUE(waitUntil([&] { return count(game->out(), "game input") == before + 1; }, 3)) << game->out();
   }
   std::unique_ptr<GameFolder> folder;
   std::unique_ptr<GameProcess> game;
@@ -149,7 +115,7 @@ TEST_F(GameManagerTest, MissingGameFilesAreNamed) {
 TEST_F(GameManagerTest, EscapeOpensTheMainMenuAndStillReachesTheGame) {
   start("");
   game->key("q");  // in the game, q is an ordinary key
-  ASSERT_TRUE(waitFor([&] { return count(game->out(), "game input") == 1; }, 3)) << game->out();
+  ASSERT_TRUE(waitUntil([&] { return count(game->out(), "game input") == 1; }, 3)) << game->out();
   EXPECT_TRUE(game->running());
 
   openMainMenu();
@@ -171,19 +137,48 @@ std::string pixelAt(const std::string& picture, int x, int y) {
 
 TEST_F(GameManagerTest, MainMenuIsDrawnOverTheDarkenedPicture) {
   start("function lua_onInitGame() setFogColor(0, 200, 0) end\n"
-        "frames = 0\n"
-        "function lua_loop() clearBackground() frames = frames + 1 if frames == 5 then print('drawn') end end\n");
-  ASSERT_TRUE(game->waitForOutput("lua print: drawn\n"));  // a few pictures have been shown
+        "function lua_loop() clearBackground() sentinel() end\n");
+  ASSERT_TRUE(passSentinel(*game));
   std::string before = folder->dir.file("before.png"), after = folder->dir.file("after.png");
   ASSERT_TRUE(game->screenshot(before));
   EXPECT_EQ("srgb(0,200,0)", pixelAt(before, 700, 550));
   openMainMenu();
-  usleep(300000);  // the menu is shown from the next frame on
+  ASSERT_TRUE(passSentinel(*game));  // the menu is on the screen
   ASSERT_TRUE(game->screenshot(after));
   EXPECT_EQ("srgb(0,100,0)", pixelAt(after, 790, 590)) << "half-dark overlay outside the menu picture";
   std::string button = pixelAt(after, 60, 200);  // inside "back to game"
   EXPECT_NE("srgb(0,100,0)", button);
   EXPECT_NE("srgb(0,200,0)", button);
+}
+
+TEST_F(GameManagerTest, ClosedMenusLeaveTheScriptsDrawingStateAsItWas) {
+  // An 8 x 8 red square at the top-left corner, drawn with the 2D routines:
+  // hidden until the script asks for 2D drawing (the d key) with draw2DWorld.
+  start("function lua_onInitGame() setFogColor(0, 200, 0) square = load2DSprite('whiteTexture.png') end\n"
+        "function lua_onUninitGame() unload2DSprite(square) end\n"
+        "function lua_loop()\n"
+        "  if getKey('d') == 1 then use2D = true end\n"
+        "  clearBackground()\n"
+        "  if use2D then draw2DWorld() end\n"
+        "  setColor(255, 0, 0, 255) draw2DSprite(square, 0, 0) setColor(255, 255, 255, 255)\n"
+        "  sentinel()\n"
+        "end\n");
+  auto cornerAfterSentinel = [&](const char* name) {
+    EXPECT_TRUE(passSentinel(*game)) << game->out();
+    std::string picture = folder->dir.file(name);
+    EXPECT_TRUE(game->screenshot(picture));
+    return pixelAt(picture, 4, 4);
+  };
+  EXPECT_EQ("srgb(0,200,0)", cornerAfterSentinel("first.png")) << "nothing 2D before draw2DWorld";
+  openMainMenu();
+  EXPECT_TRUE(passSentinel(*game));  // the menu has been drawn
+  game->key("Escape");
+  EXPECT_EQ("srgb(0,200,0)", cornerAfterSentinel("closed.png")) << "the menus' 2D set-up outlived them";
+  game->keyDown("d");
+  EXPECT_EQ("srgb(255,0,0)", cornerAfterSentinel("drawn.png")) << "with draw2DWorld the square shows";
+  game->keyUp("d");
+  game->closeWindow();
+  EXPECT_EQ(0, game->waitForExit()) << game->err();
 }
 
 TEST_F(GameManagerTest, MainMenuButtonsHaveStrictBounds) {

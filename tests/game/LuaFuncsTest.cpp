@@ -1,88 +1,51 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <iostream>
-#include <thread>
-#include <unistd.h>
-
 #include "src/game/LuaFuncs.h"
-#include "support/GLManager.h"
-#include "support/SoundManager.h"
 #include "tests/common/AudioTesting.h"
-#include "tests/common/ChildProcess.h"
-#include "tests/common/TempDir.h"
+#include "tests/common/ScriptTesting.h"
 
 namespace {
 
-// foreignHandle(): light user data that is no engine object.
-int foreignHandle(lua_State* lua) {
-  static int notAnEngineObject = 0;
-  lua_pushlightuserdata(lua, &notAnEngineObject);
-  return 1;
-}
+class LuaFuncsTest : public ScriptTest {};
 
-std::vector<ScriptFunction> apiForTests() {
-  std::vector<ScriptFunction> api = scriptApi();
-  api.push_back({"foreignHandle", foreignHandle});
-  return api;
-}
-
-double globalNumber(lua_State* lua, const char* name) {
-  lua_getfield(lua, LUA_GLOBALSINDEX, name);
-  double value = lua_tonumber(lua, -1);
-  lua_pop(lua, 1);
-  return value;
-}
-
-class LuaFuncsTest : public testing::Test {
- protected:
-  // Runs `lua_loop` of the script `text` in a child whose working directory
-  // is the test's folder, with a sound manager on the given audio driver;
-  // `after` then runs in the child with the state.
-  ChildResult runLoop(const std::string& text, const std::string& driver = "null",
-                      const std::function<void(lua_State*)>& after = nullptr) {
-    std::string file = dir.write("world.lua", text);
-    std::string recording = dir.file("out.wav");
-    return runInChild([&] {
-      if (chdir(dir.path().c_str()) != 0) _exit(126);
-      useAudioDriver(driver, driver == "wave" ? recording : "");
-      SoundManager manager("cubewright");
-      lua_State* lua = createScriptState(&manager, nullptr, file, apiForTests());
-      callScriptFunction(lua, "lua_loop");
-      if (after) after(lua);
-      lua_close(lua);
-    });
-  }
-  TempDir dir;
-};
-
-TEST_F(LuaFuncsTest, AllNamesInRegistrationOrderAndOnlyBuiltOnesAreReachable) {
-  const std::vector<std::string> documented = {
-      "load3DModel", "load3DModelAnimated", "draw3DModel", "unload3DModel", "load2DSprite",
-      "draw2DSprite", "unload2DSprite", "drawText", "drawTextCenter", "print", "assert",
-      "isEditorMode", "getKey", "getMouseInfos", "getDistanceToPlayer", "move3DPosition",
-      "getPeriodDuration", "setGlobalVar", "getGlobalVar", "addToGlobalVar", "getTime",
-      "getWindowSize", "quitGame", "loadGame", "saveGame", "setPlayerPosition",
-      "getPlayerPosition", "setPlayerSpeed", "getPlayerSpeed", "setCameraAngleAndDistance",
-      "getCameraAngleAndDistance", "setCurrentPosition", "rotatePosition",
-      "getCurrentObjectPosition", "setCurrentObjectPosition", "setModelAnimationSpeed",
-      "stopModelAnimation", "startModelAnimation", "setPlayerMovementWalk",
-      "setPlayerMovementCar", "setPlayerMovementFly", "setPlayerMovementNone",
-      "getPlayerMovementType", "setObjectLocalVariable1", "setObjectLocalVariable2",
-      "getObjectLocalVariable1", "getObjectLocalVariable2", "loadSound", "playSound",
-      "isPlayingSound", "setColor", "setFogColor", "drawSpriteFullscreen",
-      "drawSpriteFullscreenStretched", "clearBackground", "draw2DWorld", "draw3DWorld",
-      "startCubeCreation", "manageCubeCreation", "createCube", "isCollidingPoint"};
+TEST_F(LuaFuncsTest, AllNamesInRegistrationOrderWithTheirCountsAndOnlyBuiltOnesAreReachable) {
+  const std::vector<std::pair<std::string, std::string>> documented = {
+      {"load3DModel", "argc == 1"}, {"load3DModelAnimated", "argc >= 2"}, {"draw3DModel", "argc == 1"},
+      {"unload3DModel", "argc == 1"}, {"load2DSprite", "argc == 1"}, {"draw2DSprite", "argc == 3"},
+      {"unload2DSprite", "argc == 1"}, {"drawText", "argc == 3"}, {"drawTextCenter", "argc == 1"},
+      {"print", "argc == 1"}, {"assert", "argc == 1"}, {"isEditorMode", "argc == 0"}, {"getKey", "argc == 1"},
+      {"getMouseInfos", "argc == 0"}, {"getDistanceToPlayer", "argc == 0"}, {"move3DPosition", "argc == 3"},
+      {"getPeriodDuration", "any"}, {"setGlobalVar", "argc == 2"}, {"getGlobalVar", "argc == 1"},
+      {"addToGlobalVar", "argc == 2"}, {"getTime", "argc == 0"}, {"getWindowSize", "argc == 0"},
+      {"quitGame", "argc == 0"}, {"loadGame", "argc == 0 || argc == 1"}, {"saveGame", "argc == 0 || argc == 1"},
+      {"setPlayerPosition", "argc == 3"}, {"getPlayerPosition", "lua_gettop(lua) == 0"},
+      {"setPlayerSpeed", "argc == 3"}, {"getPlayerSpeed", "lua_gettop(lua) == 0"},
+      {"setCameraAngleAndDistance", "argc == 3"}, {"getCameraAngleAndDistance", "lua_gettop(lua) == 0"},
+      {"setCurrentPosition", "argc == 3"}, {"rotatePosition", "argc == 3"},
+      {"getCurrentObjectPosition", "lua_gettop(lua) == 0"}, {"setCurrentObjectPosition", "argc == 3"},
+      {"setModelAnimationSpeed", "argc == 2"}, {"stopModelAnimation", "argc == 1"},
+      {"startModelAnimation", "argc == 1"}, {"setPlayerMovementWalk", "argc == 0"},
+      {"setPlayerMovementCar", "argc == 0"}, {"setPlayerMovementFly", "argc == 0"},
+      {"setPlayerMovementNone", "argc == 0"}, {"getPlayerMovementType", "lua_gettop(lua) == 0"},
+      {"setObjectLocalVariable1", "argc == 1"}, {"setObjectLocalVariable2", "argc == 1"},
+      {"getObjectLocalVariable1", "lua_gettop(lua) == 0"}, {"getObjectLocalVariable2", "lua_gettop(lua) == 0"},
+      {"loadSound", "argc == 1"}, {"playSound", "argc == 1"}, {"isPlayingSound", "argc == 1"},
+      {"setColor", "argc == 4"}, {"setFogColor", "argc == 3"}, {"drawSpriteFullscreen", "argc == 1"},
+      {"drawSpriteFullscreenStretched", "argc == 1"}, {"clearBackground", "argc == 0"},
+      {"draw2DWorld", "argc == 0"}, {"draw3DWorld", "argc == 0"}, {"startCubeCreation", "argc == 3"},
+      {"manageCubeCreation", "argc == 0"}, {"createCube", "argc == 7"}, {"isCollidingPoint", "argc == 3"}};
   ASSERT_EQ(61u, documented.size());
   ASSERT_EQ(documented.size(), scriptApi().size());
-  lua_State* lua = createScriptState(nullptr, nullptr, dir.write("world.lua", ""), scriptApi());
+  lua_State* lua = createScriptState(context, dir.write("world.lua", ""), scriptApi());
   int registered = 0;
   for (size_t i = 0; i < documented.size(); ++i) {
     const ScriptFunction& entry = scriptApi()[i];
-    EXPECT_EQ(documented[i], entry.name);
+    EXPECT_EQ(documented[i].first, entry.name);
+    const ArgumentCount& count = entry.count;
+    EXPECT_EQ(documented[i].second, count.condition != nullptr ? count.condition : "any") << entry.name;
     lua_getfield(lua, LUA_GLOBALSINDEX, entry.name);
-    EXPECT_EQ(entry.function != nullptr, lua_iscfunction(lua, -1) == 1) << entry.name;
-    if (entry.function != nullptr) ++registered;
+    EXPECT_EQ(entry.binding != nullptr, lua_iscfunction(lua, -1) == 1) << entry.name;
+    if (entry.binding != nullptr) ++registered;
     lua_pop(lua, 1);
   }
   EXPECT_EQ(25, registered);
@@ -178,6 +141,11 @@ TEST_F(LuaFuncsTest, BadCallsEndWithTheFunctionsReport) {
       {"draw2DWorld(1)", "argc == 0", "draw2DWorld was called with 1 argument"},
       {"drawTextCenter()", "argc == 1", "drawTextCenter was called with 0 arguments"},
       {"drawTextCenter({})", "lua_isstring(lua, 1)", "drawTextCenter: argument 1 is a table, not a text"},
+      // Engine parts the game did not lend (this context has only a sound manager).
+      {"getKey('a')", nullptr, "getKey: the script has no keyboard"},
+      {"drawText('a', 1, 2)", nullptr, "drawText: the script has no font"},
+      {"getWindowSize()", nullptr, "getWindowSize: the script has no 2D view"},
+      {"load2DSprite('a.png')", nullptr, "load2DSprite: the script has no sprite manager"},
   };
   for (const Case& c : cases) {
     ChildResult result = runLoop(std::string("function lua_loop() ") + c.call + " end");
@@ -190,125 +158,6 @@ TEST_F(LuaFuncsTest, BadCallsEndWithTheFunctionsReport) {
       EXPECT_EQ(std::string::npos, result.err.find("\nCondition: ")) << result.err;
     }
     EXPECT_NE(std::string::npos, result.err.find(std::string("\nMessage: ") + c.message)) << result.err;
-  }
-}
-
-TEST_F(LuaFuncsTest, GlobalVariablesAndQuit) {
-  std::string file = dir.write("world.lua",
-                               "function lua_loop()\n"
-                               "  setGlobalVar('down', 2.9)\n"
-                               "  setGlobalVar('neg', -2.9)\n"
-                               "  setGlobalVar(5, '7')\n"
-                               "  half = addToGlobalVar('half', 1.5)\n"
-                               "  setGlobalVar('max', 2147483647)\n"
-                               "  wrapped = addToGlobalVar('max', 1)\n"
-                               "  never = getGlobalVar('never')\n"
-                               "  down = getGlobalVar('down')\n"
-                               "  five = getGlobalVar('5')\n"
-                               "  quitGame()\n"
-                               "end\n");
-  lua_State* lua = createScriptState(nullptr, nullptr, file, scriptApi());
-  EXPECT_FALSE(quitRequested);
-  callScriptFunction(lua, "lua_loop");
-  const std::map<std::string, int32_t> expected = {
-      {"down", 2}, {"neg", -2}, {"5", 7}, {"half", 1}, {"max", -2147483647 - 1}};
-  EXPECT_EQ(expected, globalVars.values);
-  EXPECT_EQ(1, globalNumber(lua, "half"));
-  EXPECT_EQ(-2147483648.0, globalNumber(lua, "wrapped"));
-  EXPECT_EQ(0, globalNumber(lua, "never"));
-  EXPECT_EQ(2, globalNumber(lua, "down"));
-  EXPECT_EQ(7, globalNumber(lua, "five"));
-  EXPECT_TRUE(quitRequested);
-  lua_close(lua);
-  // A new state starts with no variables and no quit request.
-  lua = createScriptState(nullptr, nullptr, file, scriptApi());
-  EXPECT_TRUE(globalVars.values.empty());
-  EXPECT_FALSE(quitRequested);
-  lua_close(lua);
-}
-
-TEST_F(LuaFuncsTest, PeriodDurationIgnoresItsArguments) {
-  std::string file = dir.write("world.lua", "function lua_loop() period = getPeriodDuration(1, 'x', {}) end\n");
-  lua_State* lua = createScriptState(nullptr, nullptr, file, scriptApi());
-  GLManager::periodDuration = 12345;
-  callScriptFunction(lua, "lua_loop");
-  EXPECT_EQ(12345, globalNumber(lua, "period"));
-  GLManager::periodDuration = 0;
-  lua_close(lua);
-}
-
-TEST_F(LuaFuncsTest, PrintWritesIntegersRoundedToEvenStringsAndAddresses) {
-  dir.write("beep.wav", toneWave(0.1));
-  ChildResult result = runLoop(
-      "function lua_loop()\n"
-      "  print(3.5) print(2.5) print(-2.5) print(0.6) print('3.5') print('hello') print(7)\n"
-      "  print(nil) print(false) print({})\n"
-      "  print(loadSound('beep.wav'))\n"
-      "end\n");
-  EXPECT_EQ(0, result.exitCode) << describe(result);
-  const std::string expectedStart =
-      "done.\nlua print: 4\nlua print: 2\nlua print: -2\nlua print: 1\nlua print: 4\n"
-      "lua print: hello\nlua print: 7\nlua print: nil\nlua print: false\nlua print: table\n"
-      "lua print: ";
-  size_t at = result.out.find(expectedStart);
-  ASSERT_NE(std::string::npos, at) << result.out;
-  std::string address = result.out.substr(at + expectedStart.size());
-  EXPECT_NE(std::string::npos, address.find_first_of("123456789")) << address;
-  EXPECT_EQ(address.size() - 1, address.find_first_not_of("-0123456789")) << address;
-}
-
-TEST_F(LuaFuncsTest, SoundsLoadOncePlayAndReportWhetherTheyPlay) {
-  dir.write("beep.wav", toneWave(0.5));
-  const std::string text =
-      "function lua_loop()\n"
-      "  a = loadSound('beep.wav')\n"
-      "  same = (a == loadSound('beep.wav')) and 1 or 0\n"
-      "  before = isPlayingSound(a)\n"
-      "  playSound(a)\n"
-      "  after = isPlayingSound(a)\n"
-      "end\n";
-  auto report = [](lua_State* lua) {
-    std::cout << "same " << globalNumber(lua, "same") << " before " << globalNumber(lua, "before")
-              << " after " << globalNumber(lua, "after") << "\n";
-  };
-  ChildResult withSound = runLoop(text, "null", report);
-  EXPECT_EQ(0, withSound.exitCode) << describe(withSound);
-  EXPECT_NE(std::string::npos, withSound.out.find("same 1 before 0 after 1\n")) << withSound.out;
-
-  ChildResult silent = runLoop(text, "no-such-driver", report);
-  EXPECT_EQ(0, silent.exitCode) << describe(silent);
-  EXPECT_NE(std::string::npos, silent.out.find("same 1 before 0 after 0\n")) << silent.out;
-}
-
-// The wave driver records what OpenAL mixed: the tone is there when the
-// script played it, and the recording is silent when it did not.
-TEST_F(LuaFuncsTest, PlaySoundIsHeard) {
-  dir.write("beep.wav", toneWave(0.3));
-  // At least as long as the tone, so that both recordings cover it.
-  auto waitForTheEnd = [](lua_State* lua) {
-    for (int i = 0; i < 500 && (i < 40 || callScriptFunctionForNumber(lua, "playing") == 1); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-  };
-  for (bool play : {true, false}) {
-    std::string text = std::string("s = loadSound('beep.wav')\n") +
-                       "function lua_loop() " + (play ? "playSound(s)" : "") + " end\n"
-                       "function playing() return isPlayingSound(s) end\n";
-    ChildResult result = runLoop(text, "wave", waitForTheEnd);
-    ASSERT_EQ(0, result.exitCode) << describe(result);
-    Recording recorded = readRecording(dir.file("out.wav"));
-    ASSERT_EQ("", recorded.problem);
-    ASSERT_GT(recorded.channels, 0);
-    SCOPED_TRACE(play ? "played" : "not played");
-    size_t loudFrames = recorded.framesAbove(0, 0.1f);
-    if (play) {
-      EXPECT_GT(recorded.peak(0), 0.3f);
-      // A 440 Hz sine is above 0.1 of its peak most of the time: most of 0.3 s.
-      EXPECT_GT(loudFrames, static_cast<size_t>(0.2 * recorded.sampleRate));
-    } else {
-      EXPECT_EQ(0.0f, recorded.peak(0));
-      EXPECT_GT(recorded.frames(), static_cast<size_t>(0.2 * recorded.sampleRate));
-    }
   }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "src/game/LuaManager.h"
+#include "tests/common/TempDir.h"
 
 TEST(LuaManager, ViewDistanceSteps) {
   EXPECT_FLOAT_EQ(1720.0f, changedViewDistance(1500, true));
@@ -25,4 +26,19 @@ TEST(LuaManager, MenuRegionsAreStrict) {
   const Case cases[] = {{51, 151, true}, {149, 214, true}, {50, 180, false}, {150, 180, false},
                         {100, 150, false}, {100, 215, false}, {100, 180, true}};
   for (const Case& c : cases) EXPECT_EQ(c.inside, button.contains(c.x, c.y)) << c.x << "," << c.y;
+}
+
+TEST(LuaManager, MultisamplingIsOnUnlessTheConfigurationTurnsItOff) {
+  TempDir dir;
+  const struct {
+    const char* bools;
+    bool wanted;
+  } cases[] = {{"", true},
+               {"<disable_multisampling>false</disable_multisampling>", true},
+               {"<disable_multisampling>true</disable_multisampling>", false},
+               {"<multisampling>false</multisampling>", true}};
+  for (const auto& c : cases) {
+    XMLSimple config(dir.write("world.xml", std::string("<config><bool>") + c.bools + "</bool></config>"));
+    EXPECT_EQ(c.wanted, multisamplingWanted(config)) << c.bools;
+  }
 }

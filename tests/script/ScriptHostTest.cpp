@@ -9,32 +9,45 @@
 namespace {
 
 // say(text): writes the text on a line of its own.
-int say(lua_State* lua) {
-  std::cout << lua_tostring(lua, 1) << std::endl;
+int say(ScriptCall& call) {
+  std::cout << call.anyText(1) << std::endl;
   return 0;
 }
 // raise(value): raises `value` itself as the error, whatever its type.
-int raise(lua_State* lua) {
-  lua_settop(lua, 1);
-  return lua_error(lua);
+int raise(ScriptCall& call) {
+  lua_settop(call.lua, 1);
+  return lua_error(call.lua);
 }
-const std::vector<ScriptFunction> testApi = {{"say", say}, {"notBuilt", nullptr}, {"raise", raise}};
+// Each answers its function's name, the number of arguments it got and the
+// frame period of the context it acts on.
+int whoAmI(ScriptCall& call) {
+  const int argc = lua_gettop(call.lua);
+  lua_pushstring(call.lua, call.functionName);
+  call.push(argc);
+  call.push(double(call.context.periodDuration));
+  return 3;
+}
+const std::vector<ScriptFunction> testApi = {
+    {"say", say, exactly(1)},          {"notBuilt", nullptr, exactly(0)},
+    {"raise", raise, exactly(1)},      {"three", whoAmI, exactly(3)},
+    {"getNothing", whoAmI, noArgument}, {"twoOrMore", whoAmI, atLeast(2)},
+    {"maybeOne", whoAmI, noneOrOne},   {"anything", whoAmI, anyArguments},
+};
 
 class ScriptHostTest : public testing::Test {
  protected:
   std::string script(const std::string& text) { return dir.write("world.lua", text); }
-  lua_State* create(const std::string& text) {
-    return createScriptState(nullptr, nullptr, script(text), testApi);
-  }
+  lua_State* create(const std::string& text) { return createScriptState(context, script(text), testApi); }
   // Creates the state from `text` in a child and calls `function` (none when empty).
   ChildResult runScript(const std::string& text, const std::string& function) {
     std::string file = script(text);
-    return runInChild([file, function] {
-      lua_State* lua = createScriptState(nullptr, nullptr, file, testApi);
+    return runInChild([this, file, function] {
+      lua_State* lua = createScriptState(context, file, testApi);
       if (!function.empty()) callScriptFunction(lua, function);
     });
   }
   TempDir dir;
+  ScriptContext context;
 };
 
 TEST_F(ScriptHostTest, TheStateIsBareApartFromTheRegisteredFunctions) {
@@ -70,17 +83,71 @@ TEST_F(ScriptHostTest, LoadingLinesAroundTheFirstRunAndCallsLeaveTheStackAsItWas
       "function lua_loop() frames = frames + 1 return 1, 2, 3 end\n"
       "function lua_getNbObjects() return frames end\n"
       "return 'a result of the chunk'\n");
-  ChildResult result = runInChild([file] {
-    quitRequested = true;
-    globalVars.set("left over", 1);
-    lua_State* lua = createScriptState(nullptr, nullptr, file, testApi);
-    if (quitRequested || !globalVars.values.empty() || lua_gettop(lua) != 0) _exit(3);
+  ChildResult result = runInChild([this, file] {
+    context.quitRequested = true;
+    context.globalVars.set("left over", 1);
+    lua_State* lua = createScriptState(context, file, testApi);
+    if (context.quitRequested || !context.globalVars.values.empty() || lua_gettop(lua) != 0) _exit(3);
     for (int i = 0; i < 100; ++i) callScriptFunction(lua, "lua_loop");
     if (lua_gettop(lua) != 0 || callScriptFunctionForNumber(lua, "lua_getNbObjects") != 100) _exit(4);
     if (lua_gettop(lua) != 0) _exit(5);
   });
   EXPECT_EQ(0, result.exitCode) << describe(result);
   EXPECT_EQ("Loading script '" + file + "' ... first run\ndone.\n", result.out);
+}
+
+// The global `name` as text.
+std::string global(lua_State* lua, const char* name) {
+  lua_getfield(lua, LUA_GLOBALSINDEX, name);
+  std::string value = lua_tostring(lua, -1) != nullptr ? lua_tostring(lua, -1) : "nil";
+  lua_pop(lua, 1);
+  return value;
+}
+
+TEST_F(ScriptHostTest, FunctionsRunWithTheirNameAndTheContextOfTheirState) {
+  const std::string text =
+      "function lua_loop()\n"
+      "  a, b, c = three(1, 2, 3)  d, e = getNothing()  f, g = twoOrMore(1, 2, 3, 4)\n"
+      "  h, i = maybeOne()  j, k = maybeOne(1)  l, m, n = anything(1, 2, 3, 4, 5, 6, 7, 8, 9)\n"
+      "end\n";
+  ScriptContext other;
+  context.periodDuration = 11;
+  other.periodDuration = 22;
+  lua_State* lua = create(text);
+  lua_State* otherLua = createScriptState(other, dir.write("other.lua", text), testApi);
+  callScriptFunction(lua, "lua_loop");
+  callScriptFunction(otherLua, "lua_loop");
+  const std::vector<std::pair<const char*, const char*>> expected = {
+      {"a", "three"},    {"b", "3"}, {"c", "11"}, {"d", "getNothing"}, {"e", "0"},
+      {"f", "twoOrMore"}, {"g", "4"}, {"h", "maybeOne"}, {"i", "0"},   {"j", "maybeOne"},
+      {"k", "1"},        {"l", "anything"}, {"m", "9"}, {"n", "11"}};
+  for (const auto& e : expected) EXPECT_EQ(e.second, global(lua, e.first)) << e.first;
+  EXPECT_EQ("22", global(otherLua, "c")) << "each state finds its own context";
+  EXPECT_EQ(&other, &scriptContext(otherLua));
+  lua_close(lua);
+  lua_close(otherLua);
+}
+
+TEST_F(ScriptHostTest, AWrongArgumentCountIsFatalWithTheFunctionsCondition) {
+  const struct {
+    const char* call;
+    const char* condition;
+    const char* message;
+  } cases[] = {
+      {"three(1, 2)", "argc == 3", "three was called with 2 arguments"},
+      {"three(1, 2, 3, 4)", "argc == 3", "three was called with 4 arguments"},
+      {"say()", "argc == 1", "say was called with 0 arguments"},
+      {"getNothing(nil)", "lua_gettop(lua) == 0", "getNothing was called with 1 argument"},
+      {"twoOrMore(1)", "argc >= 2", "twoOrMore was called with 1 argument"},
+      {"maybeOne(1, 2)", "argc == 0 || argc == 1", "maybeOne was called with 2 arguments"},
+  };
+  for (const auto& c : cases) {
+    ChildResult result = runScript(std::string("function lua_loop() ") + c.call + " end", "lua_loop");
+    SCOPED_TRACE(c.call);
+    EXPECT_EQ(1, result.exitCode) << describe(result);
+    EXPECT_NE(std::string::npos, result.err.find(std::string("\nCondition: ") + c.condition + "\n")) << result.err;
+    EXPECT_NE(std::string::npos, result.err.find(std::string("\nMessage: ") + c.message + "\n")) << result.err;
+  }
 }
 
 TEST_F(ScriptHostTest, NumberResultsAreRoundedHalfToEven) {
@@ -136,7 +203,7 @@ TEST_F(ScriptHostTest, ErrorsEndWithTheScriptReport) {
 
 TEST_F(ScriptHostTest, MissingFileNonNumberResultAndNamelessReport) {
   std::string missing = dir.file("gone.lua");
-  ChildResult noFile = runInChild([missing] { createScriptState(nullptr, nullptr, missing, testApi); });
+  ChildResult noFile = runInChild([this, missing] { createScriptState(context, missing, testApi); });
   EXPECT_EQ(1, noFile.exitCode);
   EXPECT_EQ("Loading script '" + missing + "' ... ", noFile.out);
   EXPECT_NE(std::string::npos,
@@ -155,8 +222,8 @@ TEST_F(ScriptHostTest, MissingFileNonNumberResultAndNamelessReport) {
   };
   for (const Case& c : cases) {
     std::string file = script(std::string("function lua_getNbObjects() return ") + c.returned + " end");
-    ChildResult result = runInChild([file] {
-      lua_State* lua = createScriptState(nullptr, nullptr, file, testApi);
+    ChildResult result = runInChild([this, file] {
+      lua_State* lua = createScriptState(context, file, testApi);
       callScriptFunctionForNumber(lua, "lua_getNbObjects");
     });
     EXPECT_EQ(1, result.exitCode) << c.returned;

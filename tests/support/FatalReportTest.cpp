@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "support/FatalReport.h"
 #include "tests/common/ChildProcess.h"
 
@@ -65,6 +67,32 @@ TEST(FatalReport, BuildDateAndTimeHaveThePreprocessorForm) {
       result.err, "\n__DATE__ [A-Z][a-z][a-z] [ 1-3][0-9] [0-9]{4}\n"))
       << result.err;
   EXPECT_TRUE(testing::internal::RE::PartialMatch(result.err, "\n__TIME__ [0-2][0-9]:[0-5][0-9]:[0-5][0-9]\n"));
+}
+
+TEST(FatalReport, ExitHooksRunOnceNewestFirstAfterTheReport) {
+  ChildResult result = runInChild([] {
+    static void (*const hooks[])() = {[] { std::fputs("hook a\n", stderr); },
+                                      [] { std::fputs("hook b\n", stderr); },
+                                      [] { std::fputs("hook c\n", stderr); }};
+    for (auto hook : hooks) addFatalExitHook(hook);
+    removeFatalExitHook(hooks[1]);
+    addFatalExitHook(hooks[0]);  // a second add moves it, never doubles it
+    FATAL_ERROR("first");
+  });
+  EXPECT_EQ(1, result.exitCode) << describe(result);
+  EXPECT_NE(std::string::npos, result.err.find("\nMessage: first\n\nhook a\nhook c\n")) << result.err;
+  EXPECT_EQ(std::string::npos, result.err.find("hook b")) << result.err;
+}
+
+TEST(FatalReport, AFailureInsideAnExitHookEndsWithBothReports) {
+  ChildResult result = runInChild([] {
+    addFatalExitHook([] { FATAL_ERROR("second"); });
+    FATAL_ERROR("first");
+  });
+  EXPECT_EQ(1, result.exitCode) << describe(result);
+  size_t first = result.err.find("\nMessage: first\n");
+  EXPECT_NE(std::string::npos, first) << result.err;
+  EXPECT_NE(std::string::npos, result.err.find("\nMessage: second\n", first)) << result.err;
 }
 
 TEST(FatalReport, ShowProblemReturns) {

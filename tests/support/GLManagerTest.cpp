@@ -7,66 +7,6 @@
 
 namespace {
 
-// The frame clock driven by hand: time moves only when the test (or the
-// recorded sleep) moves it.
-int64_t now = 0;
-std::vector<int> sleeps;
-int64_t handClock() { return now; }
-void recordSleep(int milliseconds) {
-  sleeps.push_back(milliseconds);
-  now += int64_t(milliseconds) * 1000;
-}
-
-class FramePacing : public testing::Test {
- protected:
-  void SetUp() override {
-    realClock = GLManager::clockMicroseconds;
-    realSleep = GLManager::sleepMilliseconds;
-    GLManager::clockMicroseconds = handClock;
-    GLManager::sleepMilliseconds = recordSleep;
-    sleeps.clear();
-  }
-  void TearDown() override {
-    GLManager::clockMicroseconds = realClock;
-    GLManager::sleepMilliseconds = realSleep;
-    GLManager::lastFrameMark = 0;
-    GLManager::periodDuration = 0;
-  }
-  int64_t (*realClock)() = nullptr;
-  void (*realSleep)(int) = nullptr;
-};
-
-TEST_F(FramePacing, SleepsTheRestOfTenMillisecondsInWholeMilliseconds) {
-  const struct {
-    int64_t work;  // microseconds since the end of the previous frame
-    std::vector<int> expectedSleeps;
-  } cases[] = {{3000, {7}}, {3999, {7}}, {0, {10}}, {9999, {1}}, {10000, {}}, {12000, {}}};
-  for (const auto& c : cases) {
-    GLManager::lastFrameMark = 5000000;
-    now = GLManager::lastFrameMark + c.work;
-    sleeps.clear();
-    GLManager::waitForFramePace();
-    EXPECT_EQ(c.expectedSleeps, sleeps) << c.work << " us of work";
-  }
-}
-
-TEST_F(FramePacing, PeriodIsMeasuredFromTheLastMarkAndCapped) {
-  now = 7000000;
-  GLManager::lastFrameMark = 0;
-  GLManager::measureFramePeriod();
-  EXPECT_EQ(200000, GLManager::periodDuration) << "the first frame measures from 0";
-  EXPECT_EQ(7000000, GLManager::lastFrameMark);
-  const struct {
-    int64_t elapsed, expected;
-  } cases[] = {{10000, 10000}, {199999, 199999}, {200000, 200000}, {200001, 200000}, {3000000, 200000}};
-  for (const auto& c : cases) {
-    now += c.elapsed;
-    GLManager::measureFramePeriod();
-    EXPECT_EQ(c.expected, GLManager::periodDuration) << c.elapsed;
-    EXPECT_EQ(now, GLManager::lastFrameMark);
-  }
-}
-
 TEST(TimeMilliseconds, CountsFromTheStartOfTheFirstCallsSecond) {
   ChildResult result = runInChild([] {
     int first = getTimeMilliseconds();
@@ -90,12 +30,6 @@ TEST(DeviceManager, NoDisplayIsFatalWithAClearMessage) {
   });
   EXPECT_EQ(1, result.exitCode) << describe(result);
   EXPECT_NE(std::string::npos, result.err.find("\nMessage: freeglut: failed to open display")) << result.err;
-}
-
-TEST(GLManager, ATextureWithoutPixelsIsFatal) {
-  ChildResult result = runInChild([] { GLManager::createTexture(nullptr, 2, 2, false); });
-  EXPECT_EQ(1, result.exitCode) << describe(result);
-  EXPECT_NE(std::string::npos, result.err.find("\nCondition: data != NULL\n")) << result.err;
 }
 
 TEST(KeyboardManager, StartsWithAllKeysUpAndKnowsTheSpecialKeys) {

@@ -8,6 +8,7 @@
 #include "support/KeyboardManager.h"
 #include "support/Scene2D.h"
 #include "support/Scene3D.h"
+#include "tests/common/HandClock.h"
 #include "tests/common/TempDir.h"
 #include "tests/common/TestWindow.h"
 
@@ -51,6 +52,24 @@ TEST(WindowAlone, OpensWithTheFixedStateAndTheViews) {
   for (GLenum capability : {GL_POINT_SMOOTH, GL_LINE_SMOOTH, GL_POLYGON_SMOOTH, GL_CULL_FACE, GL_MULTISAMPLE})
     EXPECT_TRUE(glIsEnabled(capability)) << capability;
   EXPECT_NE(nullptr, glewGetString(GLEW_VERSION)) << "GLEW is initialised";
+  GLint sampleBuffers = 0, samples = 0;
+  glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+  glGetIntegerv(GL_SAMPLES, &samples);
+  EXPECT_EQ(1, sampleBuffers) << "multisampled by default";
+  EXPECT_GT(samples, 1);
+}
+
+TEST(WindowAlone, WithoutMultisamplingTheWindowHasNoSampleBuffers) {
+  if (ranInOwnProcess()) return;
+  TempDir folder;  // for extensions.txt
+  WorkingDirectory inFolder(folder.path());
+  DeviceManager::create("cubewright", testWindowTitle(), 800, 600, false, false);
+  GLint sampleBuffers = -1;
+  glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+  EXPECT_EQ(0, sampleBuffers);
+  EXPECT_FALSE(glIsEnabled(GL_MULTISAMPLE));
+  GLManager::clearScreen(Color(1, 2, 3, 255));
+  EXPECT_EQ(Color(1, 2, 3, 255), readPixel(10, 10)) << "the window draws as usual";
 }
 
 TEST_F(Window, ExtensionListIsOneLineWithoutLineEnd) {
@@ -68,28 +87,17 @@ TEST_F(Window, FirstFrameCountsAsTheLongestPeriod) {
   EXPECT_LT(GLManager::periodDuration, 200000);
 }
 
-// A clock that moves only when told, and a sleep that only records.
-int64_t fakeNow = 0;
-std::vector<int> fakeSleeps;
-int64_t fakeClock() { return fakeNow; }
-void fakeSleep(int milliseconds) {
-  fakeSleeps.push_back(milliseconds);
-  fakeNow += milliseconds * 1000;
-}
-
-TEST_F(Window, EndFramePacesAndMeasuresOnItsClock) {
-  auto realClock = GLManager::clockMicroseconds;
-  auto realSleep = GLManager::sleepMilliseconds;
-  GLManager::clockMicroseconds = fakeClock;
-  GLManager::sleepMilliseconds = fakeSleep;
-  fakeNow = GLManager::lastFrameMark + 3000;  // a frame of 3 ms of work
-  fakeSleeps.clear();
-  GLManager::endFrame();
-  GLManager::clockMicroseconds = realClock;
-  GLManager::sleepMilliseconds = realSleep;
-  EXPECT_EQ(std::vector<int>{7}, fakeSleeps);
+TEST_F(Window, EndFramePacesAndMeasuresOnItsPacerAndReturnsThePeriod) {
+  const FramePacer realPacer = GLManager::framePacer;
+  GLManager::framePacer = FramePacer(hand_clock::clock, hand_clock::sleep);
+  GLManager::framePacer.deadline = GLManager::framePacer.lastFrameMark = 1000000;
+  hand_clock::now = 1003000;  // a frame of 3 ms of work
+  hand_clock::sleeps.clear();
+  const int64_t period = GLManager::endFrame();
+  GLManager::framePacer = realPacer;
+  EXPECT_EQ(std::vector<int64_t>{7000}, hand_clock::sleeps);
+  EXPECT_EQ(10000, period);
   EXPECT_EQ(10000, GLManager::periodDuration);
-  EXPECT_EQ(fakeNow, GLManager::lastFrameMark);
 }
 
 TEST_F(Window, EndFrameLeavesWhiteColourRasterAtBottomLeftAndByteAlignment) {

@@ -152,7 +152,7 @@ TEST(ImagesAlone, AFailedMipmapBuildIsFatal) {
   }
   ensureTestWindow();
   const unsigned char pixel[3] = {1, 2, 3};
-  GLManager::createTexture(pixel, 0, 1, false);  // GLU refuses a side of 0
+  Image::createTexture(pixel, 0, 1, false);  // GLU refuses a side of 0
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "support/GLManager.h"
 #include "support/Scene3D.h"
 
 namespace {
@@ -40,13 +39,11 @@ TEST(Scene3D, MouseLookTurnsByThePointerMovementOnlyWhenAsked) {
 
 class TurnCameraTowards : public testing::Test {
  protected:
-  void TearDown() override { GLManager::periodDuration = 0; }
   // Starts at (pitch, yaw), turns once with a frame of `period` microseconds.
   static Camera turned(float pitch, float yaw, int64_t period, float towardsPitch, float towardsYaw) {
     Scene3D scene;
     scene.camera.setRotation(Float3(pitch, yaw, 0.f));
-    GLManager::periodDuration = period;
-    scene.turnCameraTowards(towardsPitch, towardsYaw, 0);
+    scene.turnCameraTowards(towardsPitch, towardsYaw, 0, period);
     return scene.camera;
   }
 };

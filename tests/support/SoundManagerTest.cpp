@@ -63,9 +63,6 @@ TEST_F(SoundManagerTest, OneLoadPerNameAndTheSoundsAreLive) {
     EXPECT_IN_CHILD(manager.getSound(beep) == first);
     Sound_Abstract* other = manager.getSound(copy);
     EXPECT_IN_CHILD(other != first && manager.sounds.size() == 2);
-    EXPECT_IN_CHILD(manager.isLiveSound(first) && manager.isLiveSound(other));
-    int notASound = 0;
-    EXPECT_IN_CHILD(!manager.isLiveSound(&notASound) && !manager.isLiveSound(nullptr));
     EXPECT_IN_CHILD(!first->isPlaying());  // loaded, never played
   });
   EXPECT_EQ(0, result.exitCode) << describe(result);
@@ -142,7 +139,7 @@ TEST_F(SoundManagerTest, WithoutAnyDeviceSoundIsOffAndTheGameGoesOn) {
     SoundManager manager("cubewright");
     EXPECT_IN_CHILD(!manager.isSoundOn());
     Sound_Abstract* sound = manager.getSound(beep);
-    EXPECT_IN_CHILD(manager.getSound(beep) == sound && manager.isLiveSound(sound));
+    EXPECT_IN_CHILD(manager.getSound(beep) == sound && manager.sounds.size() == 1);
     sound->play(false);
     EXPECT_IN_CHILD(!sound->isPlaying());
     sound->play(true);  // returns at once: nothing plays

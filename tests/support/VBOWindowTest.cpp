@@ -200,8 +200,11 @@ TEST_F(VertexBuffers, DestroyingAMeshDeletesEveryBuffer) {
 }
 
 // Puts the driver's own answer back, whatever the test did.
+void useTheDriversSupport() {
+  VBO::initExtension(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)), platform::glEntryPoint);
+}
 struct DriverSupportRestored {
-  ~DriverSupportRestored() { VBO::initExtension(); }
+  ~DriverSupportRestored() { useTheDriversSupport(); }
 };
 
 TEST_F(VertexBuffers, WithoutTheExtensionBuildsRecordsOnlyAndDrawsNothing) {
@@ -223,7 +226,7 @@ TEST_F(VertexBuffers, WithoutTheExtensionBuildsRecordsOnlyAndDrawsNothing) {
   expectColourAt(420, 120, black, "triangle without support");
 
   // Records built without buffers stay empty once support is back.
-  VBO::initExtension();
+  useTheDriversSupport();
   ASSERT_TRUE(VBO::vboSupported);
   vbo.draw();
   expectNoGLError();
