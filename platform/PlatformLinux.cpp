@@ -90,7 +90,7 @@ static bool runDialog(Display* display, const std::vector<std::string>& command)
       }
       return true;
     }
-    sleepMilliseconds(50);
+    sleepMicroseconds(50 * 1000);
   }
 }
 
