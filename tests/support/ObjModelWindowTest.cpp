@@ -106,6 +106,28 @@ TEST_F(ObjModels, MaterialsAndComputedNormalsAreLit) {
   EXPECT_NEAR(102, slope.b, 3);
 }
 
+TEST_F(ObjModels, AModelWithoutALibraryDrawsWithTheCallersColourAndMaterial) {
+  ObjModel bare(folder.write("bare.obj", squareLines(1, 1, 1)), 100.f, 0.f, cache);
+  const float direction[4] = {0.f, 0.f, 1.f, 0.f}, one[4] = {1.f, 1.f, 1.f, 1.f}, none[4] = {0.f, 0.f, 0.f, 1.f};
+  glLightfv(GL_LIGHT0, GL_POSITION, direction);
+  glLightfv(GL_LIGHT0, GL_DIFFUSE, one);
+  glLightfv(GL_LIGHT0, GL_AMBIENT, none);
+  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, none);
+  glEnable(GL_LIGHTING);
+  glEnable(GL_LIGHT0);
+  glEnable(GL_COLOR_MATERIAL);  // the caller's colour is the diffuse colour
+  glDisable(GL_TEXTURE_2D);
+  glColor4f(0.f, 1.f, 0.f, 1.f);
+  bare.draw();
+  glDisable(GL_COLOR_MATERIAL);
+  glDisable(GL_LIGHT0);
+  glDisable(GL_LIGHTING);
+  const float defaultAmbient[4] = {0.2f, 0.2f, 0.2f, 1.f};
+  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, defaultAmbient);
+  glColor4f(1.f, 1.f, 1.f, 1.f);
+  EXPECT_EQ(green, at(115, 135));
+}
+
 // What loading a corpus file through ObjModel gives.
 enum Outcome { LOADS, REPORT, UNKNOWN_TOKEN };
 
