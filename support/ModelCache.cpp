@@ -44,7 +44,7 @@ ModelCache& ModelCache::shared() {
 }
 
 int ModelCache::acquire(const std::string& fileName, float scale, float weldTolerance) {
-  int index = findLoaded(fileName);
+  int index = findLoaded(fileName, scale, weldTolerance);
   if (index >= 0) {
     elements[index].nbUses++;
     std::cout << "Getting model '" << fileName << "'" << std::endl;
@@ -56,6 +56,8 @@ int ModelCache::acquire(const std::string& fileName, float scale, float weldTole
   ModelElement& element = elements[index];
   element.model = std::move(model);
   element.filename = fileName;
+  element.scale = scale;
+  element.weldTolerance = weldTolerance;
   element.nbUses = 1;
   prepareForDrawing(element);
   std::cout << "...loading model done" << std::endl;
@@ -85,9 +87,12 @@ const ModelElement& ModelCache::element(int modelIndex) const {
   return elements[modelIndex];
 }
 
-int ModelCache::findLoaded(const std::string& fileName) const {
-  for (std::size_t i = 0; i < elements.size(); ++i)
-    if (elements[i].model != nullptr && elements[i].filename == fileName) return static_cast<int>(i);
+int ModelCache::findLoaded(const std::string& fileName, float scale, float weldTolerance) const {
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    const ModelElement& e = elements[i];
+    if (e.model != nullptr && e.filename == fileName && e.scale == scale && e.weldTolerance == weldTolerance)
+      return static_cast<int>(i);
+  }
   return -1;
 }
 

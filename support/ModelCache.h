@@ -18,6 +18,10 @@ class SpriteManager;
 struct ModelElement {
   std::unique_ptr<ObjModelData> model;  // null once unloaded
   std::string filename;                 // as given; empty once unloaded
+  // What the model was loaded with: a user asking for another scale or
+  // weld tolerance gets an entry of its own.
+  float scale = 1.f;
+  float weldTolerance = 0.f;
   unsigned int displayList = 0;
   int nbUses = 0;  // live ObjModel objects using the entry
   // One per material: its texture sprite, or null.
@@ -38,8 +42,8 @@ class ModelCache {
   // The process-wide cache, made empty on first use.
   static ModelCache& shared();
 
-  // One more use of the model of `fileName`, loaded when no entry holds it;
-  // returns its index. A file that cannot be loaded ends the program with
+  // One more use of the model of `fileName` with this scale and weld
+  // tolerance, loaded when no entry holds it; returns its index. A file that cannot be loaded ends the program with
   // the report (an unknown statement word beginning with "v" with its
   // message and status 1).
   int acquire(const std::string& fileName, float scale, float weldTolerance);
@@ -52,7 +56,7 @@ class ModelCache {
   std::vector<ModelElement> elements;
 
  private:
-  int findLoaded(const std::string& fileName) const;
+  int findLoaded(const std::string& fileName, float scale, float weldTolerance) const;
   int freeEntry();
   static std::unique_ptr<ObjModelData> readModel(const std::string& fileName, float scale, float weldTolerance);
   void prepareForDrawing(ModelElement& element);

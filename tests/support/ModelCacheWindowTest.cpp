@@ -87,6 +87,11 @@ TEST_F(ModelCaching, FilesGetTheirOwnEntriesAndUnloadedEntriesAreReused) {
   ObjModel third(other, 1.f, 0.f, cache);
   EXPECT_EQ(1, third.modelIndex);
   EXPECT_EQ(2u, cache.elements.size());
+  // The same file at another scale is another model.
+  ObjModel half(other, 0.5f, 0.f, cache);
+  EXPECT_EQ(0, half.modelIndex) << "in the free entry";
+  EXPECT_EQ(Float3(1.f, 0.f, 0.f), cache.element(half.modelIndex).model->vertices[0]);
+  EXPECT_EQ(Float3(2.f, 0.f, 0.f), cache.element(third.modelIndex).model->vertices[0]);
 }
 
 TEST_F(ModelCaching, ScaleAppliesAtLoadAndAModelWithoutTexcoordsOrMaterialsWarns) {
