@@ -43,6 +43,23 @@ class ObjModels : public testing::Test {
   }
   // The colour at (x, y), origin at the bottom left.
   static Color at(int x, int y) { return readPixel(x, 599 - y); }
+  // Lighting on, with only light 0: white, shining along -z, no ambient light.
+  static void lightFromFront() {
+    const float direction[4] = {0.f, 0.f, 1.f, 0.f}, one[4] = {1.f, 1.f, 1.f, 1.f}, none[4] = {0.f, 0.f, 0.f, 1.f};
+    glLightfv(GL_LIGHT0, GL_POSITION, direction);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, one);
+    glLightfv(GL_LIGHT0, GL_AMBIENT, none);
+    glLightfv(GL_LIGHT0, GL_SPECULAR, none);
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, none);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+  }
+  static void lightsOff() {
+    const float defaultAmbient[4] = {0.2f, 0.2f, 0.2f, 1.f};
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, defaultAmbient);
+    glDisable(GL_LIGHT0);
+    glDisable(GL_LIGHTING);
+  }
 
   TempDir folder;
   ModelCache cache;
@@ -89,16 +106,9 @@ TEST_F(ObjModels, MaterialsAndComputedNormalsAreLit) {
                                   "f 5 6 7 8\n",
                        "newmtl red\nKa 0 0 0\nKd 1 0 0\nKs 0 0 0\nnewmtl grey\nKa 0 0 0\nKd 0.5 0.5 0.5\n"),
                  100.f, 0.f, cache);
-  const float direction[4] = {0.f, 0.f, 1.f, 0.f}, one[4] = {1.f, 1.f, 1.f, 1.f}, none[4] = {0.f, 0.f, 0.f, 1.f};
-  glLightfv(GL_LIGHT0, GL_POSITION, direction);
-  glLightfv(GL_LIGHT0, GL_DIFFUSE, one);
-  glLightfv(GL_LIGHT0, GL_AMBIENT, none);
-  glLightfv(GL_LIGHT0, GL_SPECULAR, none);
-  glEnable(GL_LIGHTING);
-  glEnable(GL_LIGHT0);
+  lightFromFront();
   model.draw();
-  glDisable(GL_LIGHT0);
-  glDisable(GL_LIGHTING);
+  lightsOff();
   const Color flat = at(115, 135), slope = at(315, 135);
   EXPECT_NEAR(255, flat.r, 3);
   EXPECT_NEAR(0, flat.g, 3);
@@ -108,22 +118,13 @@ TEST_F(ObjModels, MaterialsAndComputedNormalsAreLit) {
 
 TEST_F(ObjModels, AModelWithoutALibraryDrawsWithTheCallersColourAndMaterial) {
   ObjModel bare(folder.write("bare.obj", squareLines(1, 1, 1)), 100.f, 0.f, cache);
-  const float direction[4] = {0.f, 0.f, 1.f, 0.f}, one[4] = {1.f, 1.f, 1.f, 1.f}, none[4] = {0.f, 0.f, 0.f, 1.f};
-  glLightfv(GL_LIGHT0, GL_POSITION, direction);
-  glLightfv(GL_LIGHT0, GL_DIFFUSE, one);
-  glLightfv(GL_LIGHT0, GL_AMBIENT, none);
-  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, none);
-  glEnable(GL_LIGHTING);
-  glEnable(GL_LIGHT0);
+  lightFromFront();
   glEnable(GL_COLOR_MATERIAL);  // the caller's colour is the diffuse colour
   glDisable(GL_TEXTURE_2D);
   glColor4f(0.f, 1.f, 0.f, 1.f);
   bare.draw();
   glDisable(GL_COLOR_MATERIAL);
-  glDisable(GL_LIGHT0);
-  glDisable(GL_LIGHTING);
-  const float defaultAmbient[4] = {0.2f, 0.2f, 0.2f, 1.f};
-  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, defaultAmbient);
+  lightsOff();
   glColor4f(1.f, 1.f, 1.f, 1.f);
   EXPECT_EQ(green, at(115, 135));
 }
