@@ -23,6 +23,14 @@ std::string modelProblem(const std::function<void()>& read) {
   return "";
 }
 
+std::string printedBy(const std::function<void()>& body) {
+  testing::internal::CaptureStdout();
+  std::string problem = modelProblem(body);
+  std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_EQ("", problem);
+  return printed;
+}
+
 std::string squareLines(int x, int y, int first) {
   std::string lines;
   const int corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};

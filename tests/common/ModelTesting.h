@@ -25,6 +25,9 @@ class MemoryFiles {
 
 // The message of the ModelFileError that `read` throws, or "" when it throws none.
 std::string modelProblem(const std::function<void()>& read);
+// What `body` prints on standard output. A ModelFileError it throws fails
+// the test, and the output is given back first, so the failure shows.
+std::string printedBy(const std::function<void()>& body);
 
 // OBJ lines of a unit square at (x, y) in the plane z = 0, facing +z, its
 // texture coordinates running from 0 to 1 with x and y; `first` is the

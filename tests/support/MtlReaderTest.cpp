@@ -62,18 +62,21 @@ TEST(MtlReader, TextureStatements) {
       {"newmtl a\nmap_Ka a1.png\nmap_Ka a2.png\n", "game/models/a2.png", {1, 1, 1}},
       {"newmtl a\nmap_Kd " + std::string(600, 'x') + ".png\n", "", {1, 1, 1}},
   };
-  testing::internal::CaptureStdout();
-  for (const auto& c : cases) {
-    std::vector<ObjMaterial> materials = materialsOf(c.mtl);
-    ASSERT_EQ(2u, materials.size()) << c.mtl;
-    EXPECT_EQ(c.file, materials[1].textureFile) << c.mtl;
-    EXPECT_EQ(std::vector<float>(c.scale, c.scale + 3),
-              std::vector<float>(materials[1].textureScale, materials[1].textureScale + 3))
-        << c.mtl;
-  }
+  std::vector<std::vector<ObjMaterial>> read;
   EXPECT_EQ("game/models/m.mtl: line 2 is too long (over 510 characters after its first word): the texture "
             "statement is skipped\n",
-            testing::internal::GetCapturedStdout());
+            printedBy([&] {
+              for (const auto& c : cases) read.push_back(materialsOf(c.mtl));
+            }));
+  ASSERT_EQ(std::size(cases), read.size());
+  for (std::size_t i = 0; i < read.size(); ++i) {
+    const auto& c = cases[i];
+    ASSERT_EQ(2u, read[i].size()) << c.mtl;
+    EXPECT_EQ(c.file, read[i][1].textureFile) << c.mtl;
+    EXPECT_EQ(std::vector<float>(c.scale, c.scale + 3),
+              std::vector<float>(read[i][1].textureScale, read[i][1].textureScale + 3))
+        << c.mtl;
+  }
   EXPECT_EQ("wood.png", materialsOf("newmtl a\nmap_Kd wood.png\n", "")[1].textureFile)
       << "a model without a directory has its textures in the working directory";
 }
@@ -125,17 +128,19 @@ TEST(MtlReader, FindMaterialAnswersTheFirstOfTheNameOrDefault) {
   model.materials[1].name = "skin";
   model.materials[2].name = "skin";
   EXPECT_EQ(1, glmFindMaterial(model, "skin"));
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(0, glmFindMaterial(model, "Skin"));
-  EXPECT_EQ("glmFindMaterial():  can't find material \"Skin\".\n", testing::internal::GetCapturedStdout());
+  int found = -1;
+  EXPECT_EQ("glmFindMaterial():  can't find material \"Skin\".\n", printedBy([&] { found = glmFindMaterial(model, "Skin"); }));
+  EXPECT_EQ(0, found);
 
   // usemtl of an unknown name gives the group material 0.
-  testing::internal::CaptureStdout();
-  ObjModelData read = MemoryFiles()
-                          .add("m.obj", "mtllib m.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\ng a\nusemtl b\nusemtl c\nf 1 2 3\n")
-                          .add("m.mtl", "newmtl b\n")
-                          .read("m.obj");
-  EXPECT_EQ("glmFindMaterial():  can't find material \"c\".\n", testing::internal::GetCapturedStdout());
+  ObjModelData read;
+  EXPECT_EQ("glmFindMaterial():  can't find material \"c\".\n", printedBy([&] {
+              read = MemoryFiles()
+                         .add("m.obj", "mtllib m.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\ng a\nusemtl b\nusemtl c\nf 1 2 3\n")
+                         .add("m.mtl", "newmtl b\n")
+                         .read("m.obj");
+            }));
+  ASSERT_EQ(2u, read.groups.size());
   EXPECT_EQ(0, read.groups[1].material);
 }
 

@@ -23,9 +23,8 @@ void expectTriangle(const ObjTriangle& t, Corners v, Corners tex, Corners n, con
 }
 
 TEST(ObjReader, ReadsTheFourFaceFormsAsFansIntoTheirGroups) {
-  testing::internal::CaptureStdout();
-  ObjModelData model = glmReadOBJ(fixtures + "forms.obj");
-  EXPECT_EQ("", testing::internal::GetCapturedStdout());
+  ObjModelData model;
+  EXPECT_EQ("", printedBy([&] { model = glmReadOBJ(fixtures + "forms.obj"); }));
   EXPECT_EQ(fixtures + "forms.obj", model.path);
   EXPECT_EQ("forms.mtl", model.materialLibrary);
   EXPECT_EQ(5u, model.vertices.size());
@@ -130,9 +129,8 @@ TEST(ObjReader, WindowsLineEndsLeaveNoCarriageReturnInNames) {
   MemoryFiles files;
   files.add("dir/m.obj", "mtllib m.mtl\r\nv 0 0 0\r\nv 1 0 0\r\nv 0 1 0\r\ng body\r\nusemtl skin\r\nf 1 2 3\r\n")
       .add("dir/m.mtl", "newmtl skin\r\nKd 1 0.5 0\r\nmap_Kd skin.png\r\n");
-  testing::internal::CaptureStdout();
-  ObjModelData model = files.read("dir/m.obj");
-  EXPECT_EQ("", testing::internal::GetCapturedStdout()) << "the material was found";
+  ObjModelData model;
+  EXPECT_EQ("", printedBy([&] { model = files.read("dir/m.obj"); })) << "the material was found";
   ASSERT_EQ(2u, model.groups.size());
   EXPECT_EQ(" body", model.groups[1].name);
   EXPECT_EQ(1, model.groups[1].material);
@@ -147,10 +145,9 @@ TEST(ObjReader, ALineLongerThanTheBufferIsSkippedWhole) {
   const std::string tooLong(126, 'b');
   const std::string text = "v 0 0 0\nv 1 0 0\nv 0 1 0\n# " + std::string(200, '-') + " vp 1 2 f 9 9 9\ng " +
                            fitting + "\nf 1 2 3\ng " + tooLong + "\nf 3 2 1\n";
-  testing::internal::CaptureStdout();
-  ObjModelData model = MemoryFiles().add("m.obj", text).read("m.obj");
+  ObjModelData model;
   EXPECT_EQ("m.obj: line 7 is too long (over 126 characters after its first word): the group statement is skipped\n",
-            testing::internal::GetCapturedStdout());
+            printedBy([&] { model = MemoryFiles().add("m.obj", text).read("m.obj"); }));
   ASSERT_EQ(2u, model.groups.size());
   EXPECT_EQ(" " + fitting, model.groups[1].name);
   EXPECT_EQ((std::vector<int>{0, 1}), model.groups[1].triangles) << "the skipped statement left the group current";
