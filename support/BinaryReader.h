@@ -1,8 +1,9 @@
 #pragma once
-// Reads little-endian binary files (world files, savegames) with every read
-// checked. A file that ends early or declares more than it holds throws a
-// FileFormatError whose message names the file, the byte offset and the
-// problem; the caller decides whether that ends the program.
+// Reads little-endian binary files (world files, savegames) held whole in
+// memory, with every read checked against what is left. A file that ends
+// early or declares more than it holds throws a FileFormatError whose
+// message names the file, the byte offset and the problem; the caller
+// decides whether that ends the program.
 
 #include <cstdint>
 #include <cstdio>
@@ -20,30 +21,36 @@ class FileFormatError : public std::runtime_error {
   const char* condition;
 };
 
+// A file's bytes, held whole in memory.
+struct FileBytes {
+  std::unique_ptr<unsigned char[]> data;
+  size_t size = 0;
+};
+
+// Reads an open file from its current position to its end into `bytes`.
+// False, with the reason in `error`, when it cannot.
+bool readWholeFile(std::FILE* file, FileBytes& bytes, std::string& error);
+
 class BinaryReader {
  public:
   // Reads `size` bytes held in memory; they must outlive the reader.
-  BinaryReader(const std::string& fileName, const unsigned char* data, size_t size);
-  // Reads an open file from its current position to its end, in chunks.
-  BinaryReader(const std::string& fileName, std::FILE* file);
+  BinaryReader(const std::string& fileName, const unsigned char* data, size_t size)
+      : name(fileName), first(data), cursor(data), end(data + size) {}
   BinaryReader(const BinaryReader&) = delete;
   BinaryReader& operator=(const BinaryReader&) = delete;
 
   const std::string& fileName() const { return name; }
-  uint64_t offset() const { return windowOffset + static_cast<uint64_t>(cursor - window); }
-  uint64_t bytesLeft() const { return totalSize - offset(); }
+  uint64_t offset() const { return static_cast<uint64_t>(cursor - first); }
+  uint64_t bytesLeft() const { return static_cast<uint64_t>(end - cursor); }
 
   // Each read names what it reads ("zone count"), for the message.
   int32_t readInt32(const char* what) { return int32At(take(4, what)); }
   float readFloat(const char* what) { return floatAt(take(4, what)); }
-  uint8_t readByte(const char* what) {
-    if (end - cursor < 1) need(1, what);
-    return *cursor++;
-  }
-  // The next `count` bytes (at most 64 KiB) in one piece, for records of a
-  // fixed size; decode them with int32At and floatAt.
-  const unsigned char* take(size_t count, const char* what) {
-    if (static_cast<size_t>(end - cursor) < count) need(count, what);
+  uint8_t readByte(const char* what) { return *take(1, what); }
+  // The next `count` bytes in one piece, for records of a fixed size or
+  // runs of values; decode them with int32At and floatAt.
+  const unsigned char* take(uint64_t count, const char* what) {
+    if (bytesLeft() < count) endsEarly(count, what);
     const unsigned char* bytes = cursor;
     cursor += count;
     return bytes;
@@ -57,7 +64,10 @@ class BinaryReader {
     std::memcpy(&value, &bits, sizeof value);
     return value;
   }
-  void readBytes(void* out, uint64_t count, const char* what);
+  void readBytes(void* out, uint64_t count, const char* what) {
+    const unsigned char* bytes = take(count, what);
+    if (count > 0) std::memcpy(out, bytes, static_cast<size_t>(count));
+  }
   void skip(uint64_t count, const char* what);
 
   // A count of records that take at least `minRecordBytes` each: it must not
@@ -68,21 +78,10 @@ class BinaryReader {
   [[noreturn]] void fail(uint64_t at, const std::string& problem, const char* condition = nullptr) const;
 
  private:
-  // Makes at least `count` bytes readable at the cursor, or fails: the file
-  // ends inside `what`.
-  void need(uint64_t count, const char* what);
-  // Moves the unread bytes to the front of the buffer and reads more; false
-  // when `count` bytes cannot be made readable.
-  bool refill(uint64_t count);
-
-  static constexpr size_t bufferSize = 1 << 16;
+  [[noreturn]] void endsEarly(uint64_t count, const char* what) const;
 
   std::string name;
-  std::FILE* file = nullptr;           // null when reading from memory
-  std::unique_ptr<unsigned char[]> buffer;
-  const unsigned char* window = nullptr;  // first byte held, at file offset windowOffset
-  const unsigned char* cursor = nullptr;
-  const unsigned char* end = nullptr;
-  uint64_t windowOffset = 0;
-  uint64_t totalSize = 0;
+  const unsigned char* first;
+  const unsigned char* cursor;
+  const unsigned char* end;
 };

@@ -80,33 +80,12 @@ VBO::~VBO() {
   }
 }
 
-void VBO::addQuad(unsigned int textureId, const Float3 vertices[4], const Float2 texCoords[4]) {
-  TextureGeometry& geometry = geometries[textureId];
-  geometry.verticesQuadVect.insert(geometry.verticesQuadVect.end(), vertices, vertices + 4);
-  geometry.texCoordQuadVect.insert(geometry.texCoordQuadVect.end(), texCoords, texCoords + 4);
-}
-
-void VBO::addTriangle(unsigned int textureId, const Float3 vertices[3], const Float2 texCoords[3]) {
-  TextureGeometry& geometry = geometries[textureId];
-  geometry.verticesTriVect.insert(geometry.verticesTriVect.end(), vertices, vertices + 3);
-  geometry.texCoordTriVect.insert(geometry.texCoordTriVect.end(), texCoords, texCoords + 3);
-}
-
-TextureGeometry& VBO::getGeometry(unsigned int textureId) { return geometries[textureId]; }
-
-std::vector<unsigned int> VBO::buildOrder() const {
-  std::vector<unsigned int> order;
-  order.reserve(geometries.size());
-  for (bool transparentPass : {false, true})
-    for (const auto& entry : geometries)
-      if (entry.second.transparent == transparentPass) order.push_back(entry.first);
-  return order;
-}
-
-std::pair<int, int> VBO::build() {
+std::pair<int, int> VBO::build(const MeshCollector& mesh,
+                               const std::function<unsigned int(unsigned int)>& textureName) {
   int total = 0;
-  for (unsigned int textureId : buildOrder()) {
-    const TextureGeometry& geometry = geometries[textureId];
+  for (unsigned int texture : mesh.buildOrder()) {
+    const TextureGeometry& geometry = *mesh.find(texture);
+    unsigned int textureId = textureName ? textureName(texture) : texture;
     const std::vector<Float3>& verticesQuadVect = geometry.verticesQuadVect;
     const std::vector<Float2>& texCoordQuadVect = geometry.texCoordQuadVect;
     CHECK(verticesQuadVect.size() == texCoordQuadVect.size());

@@ -1,24 +1,15 @@
 #pragma once
-// A mesh: textured quads and triangles grouped by texture, uploaded once into
-// vertex buffer objects and drawn with one call per texture and primitive
-// kind. Adding geometry only fills lists, so what a mesh holds can be read
-// back before (and without) any upload.
+// A mesh uploaded once into vertex buffer objects and drawn with one call
+// per texture and primitive kind. Its geometry is collected beforehand in a
+// MeshCollector, which can be read without a window.
 
-#include <map>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "support/BasicVector.h"
-
-// All geometry of one texture.
-struct TextureGeometry {
-  std::vector<Float3> verticesQuadVect;  // four per quad, in drawing order
-  std::vector<Float2> texCoordQuadVect;  // one per quad vertex
-  std::vector<Float3> verticesTriVect;   // three per triangle
-  std::vector<Float2> texCoordTriVect;   // one per triangle vertex
-  bool transparent = false;              // drawn after every texture that is not
-};
+#include "support/MeshCollector.h"
 
 // One uploaded draw call.
 struct VBOBuffer {
@@ -48,25 +39,19 @@ class VBO {
   VBO(const VBO&) = delete;
   VBO& operator=(const VBO&) = delete;
 
-  // Textures are OpenGL texture names.
-  void addQuad(unsigned int textureId, const Float3 vertices[4], const Float2 texCoords[4]);
-  void addTriangle(unsigned int textureId, const Float3 vertices[3], const Float2 texCoords[3]);
-  // The texture's geometry, created empty when the texture is new.
-  TextureGeometry& getGeometry(unsigned int textureId);
-
-  // The textures in the order build() uploads and draw() draws them: those
-  // that are not transparent in ascending order, then the transparent ones.
-  std::vector<unsigned int> buildOrder() const;
-  // Turns the geometry into draw calls; returns the number of buffers and the
-  // total vertex count. Called once, after all geometry was added.
-  std::pair<int, int> build();
+  // Turns the collected geometry into draw calls, in mesh.buildOrder():
+  // for each texture its quads, then its triangles. `textureName` gives the
+  // OpenGL texture bound for a key of the mesh; without it the keys are
+  // OpenGL texture names. Returns the number of buffers and the total vertex
+  // count. Called once.
+  std::pair<int, int> build(const MeshCollector& mesh,
+                            const std::function<unsigned int(unsigned int)>& textureName = nullptr);
   // One draw call per buffer, in order. Uses the colour, blending, depth and
   // texturing state the caller set, and changes none of it.
   void draw() const;
 
-  std::map<unsigned int, TextureGeometry> geometries;  // ascending texture names
-  std::vector<std::unique_ptr<VBOBuffer>> buffers;     // drawn in this order
-  int vertexCount = 0;                                 // uploaded by the last build
+  std::vector<std::unique_ptr<VBOBuffer>> buffers;  // drawn in this order
+  int vertexCount = 0;                              // uploaded by the build
 
  private:
   void addBuffer(unsigned int textureId, bool isQuads, const std::vector<Float3>& vertices,

@@ -1,6 +1,5 @@
 #include "LuaManager.h"
 
-#include <GL/gl.h>
 #include <iostream>
 #include <sstream>
 #include <utility>
@@ -213,19 +212,18 @@ void LuaManager::handleSettingClick(int row, int column) {
 void LuaManager::drawMenus() {
   if (!mainMenuShown && !optionsMenuShown) return;
   GLManager::scene2D->beginOverlay();  // over whatever the script left, which comes back after
-  glColor4ub(0, 0, 0, 128);
-  glMatrixMode(GL_MODELVIEW);
+  GLManager::setCurrentColor(Color(0, 0, 0, 128));
   drawRect(Int2(0, 0), GLManager::scene2D->virtualSize, true);
-  glColor4ub(255, 255, 255, 255);
+  GLManager::setCurrentColor(Color(255, 255, 255, 255));
   if (mainMenuShown) {
     mainMenuSprite->draw();
     Color remembered = GLManager::getCurrentColor();
-    glColor4ub(255, 255, 255, 255);
+    GLManager::setCurrentColor(Color(255, 255, 255, 255));
     font->drawText(Float2(1, 1), banner, 155, 100);
     std::ostringstream fps;
     fps << "FPS: " << static_cast<float>(1000000.0 / scriptContext.periodDuration) << "\n";
     font->drawText(Float2(1, 1), fps.str().c_str(), 155, 100 + font->getHeight());
-    glColor4ub(remembered.r, remembered.g, remembered.b, remembered.a);
+    GLManager::setCurrentColor(remembered);
   }
   if (optionsMenuShown) optionsMenuSprite->draw();
   mousePointerSprite->position = GLManager::mousePosition;

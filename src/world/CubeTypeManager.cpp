@@ -17,7 +17,7 @@ int CubeTypeManager::addCubeType(const CubeFaceNames& names, unsigned char noStr
 void CubeTypeManager::appendCubeType(std::unique_ptr<CubeType> type) { types.push_back(std::move(type)); }
 
 CubeType& CubeTypeManager::getCubeType(int id) {
-  CHECK_MSG(id >= 0 && id < count(), "CubeTypeManager::getCubeType : no cube type " + std::to_string(id) +
+  CHECK_MSG(exists(id), "CubeTypeManager::getCubeType : no cube type " + std::to_string(id) +
                                          " (there are " + std::to_string(count()) + ")");
   CubeType& type = *types[id];
   type.used = true;
@@ -32,9 +32,4 @@ void CubeTypeManager::clearCubeTypes() { types.clear(); }
 
 void CubeTypeManager::markAllUnused() {
   for (auto& type : types) type->used = false;
-}
-
-void CubeTypeManager::freeUnusedTextures() {
-  for (auto& type : types)
-    if (!type->used && !type->previewed) type->freeTextures();
 }

@@ -14,14 +14,12 @@ class CubeTypeManager {
                   unsigned char noRandomOffset, bool collidable);
   // Appends a type made elsewhere (read from a world file).
   void appendCubeType(std::unique_ptr<CubeType> type);
-  // The type of id `id`, marked used.
+  // The type of id `id`, marked used; the id must exist.
   CubeType& getCubeType(int id);
+  bool exists(int id) const { return id >= 0 && id < count(); }
   void removeLastCubeType();
   void clearCubeTypes();
   void markAllUnused();
-  // Releases the face textures of every type that is neither used nor
-  // previewed, in id order.
-  void freeUnusedTextures();
 
   int count() const { return static_cast<int>(types.size()); }
   // Indexed access that leaves `used` alone.

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <sstream>
+#include <type_traits>
 
 #include "CubeTypeManager.h"
 #include "support/BinaryReader.h"
@@ -21,7 +23,7 @@ const char* const shadowCountFields[6] = {"-x shadow point count", "+x shadow po
                                           "-y shadow point count", "+y shadow point count",
                                           "-z shadow point count", "+z shadow point count"};
 
-Float3 float3At(const unsigned char* bytes) {
+inline Float3 float3At(const unsigned char* bytes) {
   return Float3(BinaryReader::floatAt(bytes), BinaryReader::floatAt(bytes + 4), BinaryReader::floatAt(bytes + 8));
 }
 
@@ -31,7 +33,12 @@ void writeFloat3(BinaryWriter& out, const Float3& v) {
   out.writeFloat(v.z());
 }
 
-bool isFinite(const Float3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
+// x - x is 0 for every finite x and not a number otherwise: one test for all
+// components, without a branch each (the reader asks it of every zone).
+bool allFinite(const Float3& a, const Float3& b) {
+  float zero = (a.x() - a.x()) + (a.y() - a.y()) + (a.z() - a.z()) + (b.x() - b.x()) + (b.y() - b.y()) + (b.z() - b.z());
+  return zero == 0.f;
+}
 
 std::string text(const Float3& v) {
   std::ostringstream out;
@@ -41,31 +48,102 @@ std::string text(const Float3& v) {
 
 }  // namespace
 
+// The six faces' ends, then the points of face 0, face 1, ... in one piece.
+class CubeZone::ShadowBlock {
+ public:
+  // A block for `counts` points per face whose points `fill` (face, first
+  // point) constructs.
+  template <typename Fill>
+  static ShadowBlock* make(const size_t counts[6], Fill fill) {
+    size_t total = 0;
+    for (int face = 0; face < 6; ++face) total += counts[face];
+    CHECK(total <= UINT32_MAX);
+    ShadowBlock* block = new (::operator new(sizeof(ShadowBlock) + total * sizeof(Float3))) ShadowBlock;
+    uint32_t end = 0;
+    for (int face = 0; face < 6; ++face) {
+      fill(face, block->points() + end);
+      end += static_cast<uint32_t>(counts[face]);
+      block->ends[face] = end;
+    }
+    return block;
+  }
+  size_t pointCount() const { return ends[5]; }
+  ShadowPoints face(int face) const {
+    uint32_t first = face == 0 ? 0 : ends[face - 1];
+    return ShadowPoints(points() + first, ends[face] - first);
+  }
+
+ private:
+  // The points follow the block; Float3 needs no more alignment than the ends.
+  Float3* points() { return reinterpret_cast<Float3*>(this + 1); }
+  const Float3* points() const { return reinterpret_cast<const Float3*>(this + 1); }
+
+  uint32_t ends[6];
+};
+static_assert(alignof(Float3) <= alignof(uint32_t) && std::is_trivially_destructible<Float3>::value,
+              "shadow points are placed right after the block's face ends");
+
+void CubeZone::ShadowBlockDeleter::operator()(ShadowBlock* block) const {
+  block->~ShadowBlock();
+  ::operator delete(block);
+}
+
 CubeZone::CubeZone(int typeId, const Float3& zonePosition, const Float3& zoneSize)
     : id(typeId), position(zonePosition), size(zoneSize) {}
 
 CubeZone::CubeZone(const CubeZone& other) { *this = other; }
 
 CubeZone& CubeZone::operator=(const CubeZone& other) {
+  if (this == &other) return *this;
   id = other.id;
   position = other.position;
   size = other.size;
   reserved = other.reserved;
   std::copy(other.faceFullyShadowed, other.faceFullyShadowed + 6, faceFullyShadowed);
-  shadowTrianglesForEachFace.reset(other.shadowTrianglesForEachFace
-                                       ? new ShadowTriangleLists(*other.shadowTrianglesForEachFace)
-                                       : nullptr);
+  shadowBlock.reset();
+  if (other.shadowBlock) {
+    size_t counts[6];
+    for (int face = 0; face < 6; ++face) counts[face] = other.shadowTriangles(face).size();
+    shadowBlock.reset(ShadowBlock::make(counts, [&](int face, Float3* out) {
+      for (const Float3& point : other.shadowTriangles(face)) new (out++) Float3(point);
+    }));
+  }
   return *this;
 }
 
-const std::vector<Float3>& CubeZone::shadowTriangles(int face) const {
-  static const std::vector<Float3> none;
-  return shadowTrianglesForEachFace ? (*shadowTrianglesForEachFace)[face] : none;
+ShadowPoints CubeZone::shadowTriangles(int face) const {
+  return shadowBlock ? shadowBlock->face(face) : ShadowPoints(nullptr, 0);
 }
 
-std::vector<Float3>& CubeZone::editShadowTriangles(int face) {
-  if (!shadowTrianglesForEachFace) shadowTrianglesForEachFace.reset(new ShadowTriangleLists);
-  return (*shadowTrianglesForEachFace)[face];
+size_t CubeZone::shadowPointCount() const { return shadowBlock ? shadowBlock->pointCount() : 0; }
+
+void CubeZone::setShadowTriangles(int face, const std::vector<Float3>& points) {
+  size_t counts[6];
+  for (int f = 0; f < 6; ++f) counts[f] = f == face ? points.size() : shadowTriangles(f).size();
+  if (std::all_of(counts, counts + 6, [](size_t count) { return count == 0; })) {
+    shadowBlock.reset();
+    return;
+  }
+  shadowBlock.reset(ShadowBlock::make(counts, [&](int f, Float3* out) {
+    if (f == face) {
+      for (const Float3& point : points) new (out++) Float3(point);
+    } else {
+      for (const Float3& point : shadowTriangles(f)) new (out++) Float3(point);
+    }
+  }));
+}
+
+bool CubeZone::hasFiniteBox() const { return allFinite(position, size); }
+
+std::string CubeZone::typeIdProblem(int cubeTypeCount) const {
+  return "cube type id " + std::to_string(id) + " is out of range (the world has " + std::to_string(cubeTypeCount) +
+         " cube types)";
+}
+
+std::string CubeZone::worldFileProblem(int cubeTypeCount) const {
+  if (!hasFiniteBox()) return "zone at " + text(position) + " of size " + text(size) + " is not a finite box";
+  if (!fitsWorldFile(cubeTypeCount)) return "zone at " + text(position) + ": " + typeIdProblem(cubeTypeCount);
+  return "";
 }
 
 void CubeZone::read(BinaryReader& in, int cubeTypeCount) {
@@ -73,27 +151,36 @@ void CubeZone::read(BinaryReader& in, int cubeTypeCount) {
   const unsigned char* fixed = in.take(fixedRecordBytes, "zone record");
   position = float3At(fixed);
   size = float3At(fixed + 12);
-  if (!isFinite(position) || !isFinite(size))
-    in.fail(at, "zone at " + text(position) + " of size " + text(size) + " is not a finite box");
   id = BinaryReader::int32At(fixed + 24);
-  if (id < 0 || id >= cubeTypeCount)
-    in.fail(at + 24, "cube type id " + std::to_string(id) + " is out of range (the world has " +
-                         std::to_string(cubeTypeCount) + " cube types)");
   reserved = BinaryReader::int32At(fixed + 28);
-  shadowTrianglesForEachFace.reset();
+  if (!fitsWorldFile(cubeTypeCount)) {
+    if (!hasFiniteBox()) in.fail(at, worldFileProblem(cubeTypeCount));
+    in.fail(at + 24, typeIdProblem(cubeTypeCount));
+  }
+  readShadowFaces(in);
+}
+
+// The points of every face are found first, so that they go into one block.
+void CubeZone::readShadowFaces(BinaryReader& in) {
+  const unsigned char* points[6] = {};
+  size_t counts[6];
   for (int face = 0; face < 6; ++face) {
     int32_t count = in.readInt32(shadowCountFields[face]);
     faceFullyShadowed[face] = count == fullyShadowedMark;
+    counts[face] = 0;
     if (count == fullyShadowedMark || count == 0) continue;
-    at = in.offset() - 4;
+    uint64_t at = in.offset() - 4;
     if (count < 0) in.fail(at, std::string(shadowCountFields[face]) + " " + std::to_string(count) + " is negative");
     if (static_cast<uint64_t>(count) * pointBytes > in.bytesLeft())
       in.fail(at, std::string(shadowCountFields[face]) + " " + std::to_string(count) + " exceeds the " +
                       std::to_string(in.bytesLeft()) + " bytes left");
-    std::vector<Float3>& points = editShadowTriangles(face);
-    points.reserve(static_cast<size_t>(count));
-    for (int32_t i = 0; i < count; ++i) points.push_back(float3At(in.take(pointBytes, "shadow point")));
+    counts[face] = static_cast<size_t>(count);
+    points[face] = in.take(counts[face] * pointBytes, "shadow points");
   }
+  bool anyPoints = std::any_of(counts, counts + 6, [](size_t count) { return count > 0; });
+  shadowBlock.reset(!anyPoints ? nullptr : ShadowBlock::make(counts, [&](int face, Float3* out) {
+    for (size_t i = 0; i < counts[face]; ++i) new (out + i) Float3(float3At(points[face] + i * pointBytes));
+  }));
 }
 
 void CubeZone::write(BinaryWriter& out) const {
@@ -106,15 +193,18 @@ void CubeZone::write(BinaryWriter& out) const {
       out.writeInt32(fullyShadowedMark);
       continue;
     }
-    const std::vector<Float3>& points = shadowTriangles(face);
+    ShadowPoints points = shadowTriangles(face);
     out.writeInt32(static_cast<int32_t>(points.size()));
     for (const Float3& point : points) writeFloat3(out, point);
   }
 }
 
-bool CubeZone::containsPoint(const Float3& point) const {
+bool CubeZone::containsPoint(const Float3& point, CubeTypeManager& types) const {
   CHECK(id >= 0);
-  if (!cubeTypeManager->getCubeType(id).collidable) return false;
+  if (!types.exists(id)) return false;
+  CubeType& type = types[id];
+  type.used = true;
+  if (!type.collidable) return false;
   Float3 half = size * 0.5f;
   Float3 min = position - half;
   Float3 max = half + position;

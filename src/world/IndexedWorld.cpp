@@ -29,7 +29,7 @@ IndexedWorld::IndexedWorld(XMLSimple& config, Font* font, const std::string& wor
   CHECK(cotm == NULL && cubeTypeManager == NULL && worldIndexator == NULL);
   cotm = new Cotm{font, soundManager};
   cubeTypeManager = new CubeTypeManager;
-  worldIndexator = new WorldIndexator(sizeOneRegion, sizeOneCube);
+  worldIndexator = new WorldIndexator(*cubeTypeManager, sizeOneRegion, sizeOneCube);
   loadWorld(worldFileName);
 }
 
@@ -43,7 +43,8 @@ IndexedWorld::~IndexedWorld() {
   cotm = nullptr;
 }
 
-void IndexedWorld::readWorld(BinaryReader& in, CubeTypeManager& types, WorldIndexator& table) {
+void IndexedWorld::readWorld(BinaryReader& in, WorldIndexator& table) {
+  CubeTypeManager& types = table.cubeTypes;
   // The magic is compared as a C string, so a zero byte ends it.
   char buf[sizeof magic] = {};
   in.readBytes(buf, std::min<uint64_t>(in.bytesLeft(), sizeof magic - 1), "magic");
@@ -59,39 +60,48 @@ void IndexedWorld::readWorld(BinaryReader& in, CubeTypeManager& types, WorldInde
   types.clearCubeTypes();
   int32_t typeCount = in.readCount("cube type count", minCubeTypeBytes);
   for (int32_t i = 0; i < typeCount; ++i) types.appendCubeType(std::unique_ptr<CubeType>(new CubeType(in)));
-  table.read(in, typeCount);
+  table.read(in);
 }
 
-void IndexedWorld::writeWorld(BinaryWriter& out, CubeTypeManager& types, const WorldIndexator& table) {
+bool IndexedWorld::writeWorld(BinaryWriter& out, const WorldIndexator& table, std::string& problem) {
+  problem = table.worldFileProblem();
+  if (!problem.empty()) return false;
+  CubeTypeManager& types = table.cubeTypes;
   out.writeBytes(magic, sizeof magic - 1);
   out.writeInt32(worldFileVersion);
   out.writeInt32(types.count());
   for (int id = 0; id < types.count(); ++id) types.getCubeType(id).write(out);
   table.write(out);
+  return true;
 }
 
 void IndexedWorld::loadWorld(const std::string& fileName) {
   std::cout << "==== Loading world from file '" << fileName << "'" << std::endl;
-  // A directory opens like a file on Linux, and then reads as nothing.
-  std::FILE* fd = FileManager::fileExists(fileName) ? std::fopen(fileName.c_str(), "rb") : NULL;
-  CHECK_MSG(fd != NULL, "IndexedWorld::loadWorld : cannot open the world file '" + fileName + "'");
-  BinaryReader in(fileName, fd);
-  try {
-    readWorld(in, *cubeTypeManager, *worldIndexator);
-  } catch (const FileFormatError& error) {
-    std::fclose(fd);
-    assertFailed(__DATE__, __FILE__, error.condition, __LINE__, __TIME__, error.what());
-  }
+  // Only a regular file: a FIFO would keep the start waiting, a directory reads as nothing.
+  std::string problem;
+  std::FILE* fd = FileManager::openForReading(fileName, problem);
+  CHECK_MSG(fd != NULL, "IndexedWorld::loadWorld : cannot open the world file '" + fileName + "': " + problem);
+  // Parsed from memory: one read, then every length checked against what is left.
+  FileBytes bytes;
+  std::string error;
+  bool read = readWholeFile(fd, bytes, error);
   std::fclose(fd);
+  CHECK_MSG(read, "IndexedWorld::loadWorld : cannot read the world file '" + fileName + "': " + error);
+  BinaryReader in(fileName, bytes.data.get(), bytes.size);
+  try {
+    readWorld(in, *worldIndexator);
+  } catch (const FileFormatError& failure) {
+    assertFailed(__DATE__, __FILE__, failure.condition, __LINE__, __TIME__, failure.what());
+  }
   std::cout << "==== Loading world done" << std::endl;
 }
 
 bool IndexedWorld::saveWorld(const std::string& fileName) {
   std::cout << "==== Saving world to file '" << fileName << "'" << std::endl;
   BinaryWriter out;
-  writeWorld(out, *cubeTypeManager, *worldIndexator);
   std::string error;
-  if (!SafeFileWriter::replaceFile(fileName, out.data.data(), out.data.size(), error)) {
+  if (!writeWorld(out, *worldIndexator, error) ||
+      !SafeFileWriter::replaceFile(fileName, out.data.data(), out.data.size(), error)) {
     std::cout << "!!! ERROR !!! the world was not saved (" << error << "); '" << fileName
               << "' is unchanged" << std::endl;
     return false;

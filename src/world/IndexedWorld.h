@@ -39,18 +39,25 @@ class IndexedWorld {
   // ends the program with a report naming the file, the byte and the problem.
   void loadWorld(const std::string& fileName);
   // Writes the world to a new file beside `fileName`, then replaces the old
-  // file with it. On failure the old file stays as it was, an error line is
+  // file with it. On failure (a world the reader would refuse, a file that
+  // cannot be written) the old file stays as it was, an error line is
   // printed and false returned; the world in memory is untouched.
   bool saveWorld(const std::string& fileName);
 
-  // The file format on its own, for the world tool and tests: reading throws
-  // FileFormatError on any problem.
-  static void readWorld(BinaryReader& in, CubeTypeManager& types, WorldIndexator& table);
-  static void writeWorld(BinaryWriter& out, CubeTypeManager& types, const WorldIndexator& table);
+  // The file format on its own, for the world tool and tests. Reading fills
+  // the table's cube type list and the table, and throws FileFormatError on
+  // any problem.
+  static void readWorld(BinaryReader& in, WorldIndexator& table);
+  // Writes nothing and says why in `problem` when the reader would refuse
+  // the world (a zone whose cube type was removed, for one): a world in
+  // memory is never written in a form that cannot be loaded back. Marks
+  // every cube type used.
+  static bool writeWorld(BinaryWriter& out, const WorldIndexator& table, std::string& problem);
 
-  // Places a new zone without shadow data; false when the table refuses it.
+  // Places a new zone without shadow data; false, with a line, when the
+  // table refuses it.
   bool addCubeZone(const Float3& position, const Float3& size, int typeId);
-  // Places a new script object; false when the table refuses it.
+  // Places a new script object; false, with a line, when the table refuses it.
   bool addObject(const Float3& position, int objectType);
   // Empties the region table; the cube types stay.
   void clearRegions();

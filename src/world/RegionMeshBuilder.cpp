@@ -4,9 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "CubeTextureTable.h"
 #include "CubeTypeManager.h"
 #include "CubeZone.h"
-#include "support/VBO.h"
+#include "support/MeshCollector.h"
 
 bool drawShadows = true;
 
@@ -23,7 +24,7 @@ const float shadowLift = 0.1f;
 const float divideFactor = 0.04f;
 
 // Corners of each box face (in cube face order), as signs of the half extents.
-const signed char faceCorners[6][4][3] = {
+const float faceCorners[6][4][3] = {
     {{-1, +1, -1}, {-1, +1, +1}, {+1, +1, +1}, {+1, +1, -1}},  // top
     {{-1, -1, -1}, {+1, -1, -1}, {+1, -1, +1}, {-1, -1, +1}},  // bottom
     {{-1, -1, +1}, {+1, -1, +1}, {+1, +1, +1}, {-1, +1, +1}},  // front
@@ -43,8 +44,10 @@ const unsigned char faceTexCoords[6][4][2] = {
     {{3, 0}, {3, 2}, {0, 2}, {0, 0}},  // right
 };
 
-// Outward directions of the cube faces and of the shadow faces.
-const signed char cubeFaceNormals[6][3] = {{0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}, {-1, 0, 0}, {1, 0, 0}};
+// The axis (0 x, 1 y, 2 z) and direction each cube face looks out along.
+const int faceAxis[6] = {1, 1, 2, 2, 0, 0};
+const float faceDirection[6] = {1.f, -1.f, 1.f, -1.f, -1.f, 1.f};
+// Outward directions of the shadow faces.
 const signed char shadowFaceNormals[6][3] = {{-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, 1}};
 
 // The shadow face of each cube face.
@@ -77,15 +80,19 @@ void zoneBox(const CubeZone& zone, Float3& min, Float3& max) {
   max = half + zone.position;
 }
 
-// Fills the box face tables for half extents `half` and texture scale `scale`.
-void buildFaceTables(const Float3& half, const Float3& scale, Float3 corners[6][4], Float2 texCoords[6][4]) {
-  for (int face = 0; face < 6; ++face)
-    for (int corner = 0; corner < 4; ++corner) {
-      const signed char* sign = faceCorners[face][corner];
-      corners[face][corner] = Float3(sign[0] * half.x(), sign[1] * half.y(), sign[2] * half.z());
-      const unsigned char* axis = faceTexCoords[face][corner];
-      texCoords[face][corner] = Float2(axis[0] ? scale[axis[0] - 1] : 0.f, axis[1] ? scale[axis[1] - 1] : 0.f);
-    }
+// The four corners of a face of a box of half extents `half` at `position`.
+void faceCornersOf(int face, const Float3& half, const Float3& position, Float3 corners[4]) {
+  for (int corner = 0; corner < 4; ++corner) {
+    const float* sign = faceCorners[face][corner];
+    corners[corner] = Float3(sign[0] * half.x(), sign[1] * half.y(), sign[2] * half.z()) + position;
+  }
+}
+
+// One coordinate of a face-hiding probe: the probe of a corner is
+// position + (corner + n - position) x probeShrink, n reaching probeDistance
+// out of the face (0 along the axes the face lies in).
+float probeCoordinate(float sign, float half, float position, float n) {
+  return position + ((sign * half + position) + n - position) * probeShrink;
 }
 
 // Random numbers from 0 to 32767, whatever the C library's RAND_MAX: an
@@ -93,61 +100,72 @@ void buildFaceTables(const Float3& half, const Float3& scale, Float3 corners[6][
 // keep their precision.
 const int randomRange = 32768;
 
-void addRandomOffset(const Float3& scale, Float2 texCoords[6][4]) {
+// A zone's random texture offsets, by face pair (top and bottom, front and
+// back, left and right) and coordinate (s, t).
+void drawRandomOffsets(const Float3& scale, float offsets[3][2]) {
   for (const RandomOffset& offset : randomOffsets) {
     int r = std::rand() % randomRange;
-    float value = static_cast<float>(r * scale[offset.scaleAxis] / 32767.0);
-    for (int face = offset.firstFace; face < offset.firstFace + 2; ++face)
-      for (int corner = 0; corner < 4; ++corner) texCoords[face][corner][offset.coordinate] += value;
+    offsets[offset.firstFace / 2][offset.coordinate] = static_cast<float>(r * scale[offset.scaleAxis] / 32767.0);
   }
 }
 
-void addShadowTriangles(const CubeZone& zone, VBO& vbo, unsigned int shadowTexture) {
-  for (int face = 0; face < 6; ++face) {
-    Float3 lift = along(shadowFaceNormals[face], shadowLift);
-    const std::vector<Float3>& points = zone.shadowTriangles(face);
-    for (size_t i = 0; i + 3 <= points.size(); i += 3) {
-      Float3 corners[3];
-      for (int c = 0; c < 3; ++c) corners[c] = (points[i + c] + lift) + zone.position;
-      vbo.addTriangle(shadowTexture, corners, shadowTexCoords);
+// The texture coordinates of a face for texture scale `scale`, shifted by
+// `offsets` when there are any, with t flipped to 1 - t.
+void faceTexCoordsOf(int face, const Float3& scale, const float (*offsets)[2], Float2 coords[4]) {
+  for (int corner = 0; corner < 4; ++corner) {
+    const unsigned char* axis = faceTexCoords[face][corner];
+    float st[2] = {axis[0] ? scale[axis[0] - 1] : 0.f, axis[1] ? scale[axis[1] - 1] : 0.f};
+    if (offsets != nullptr) {
+      st[0] += offsets[face / 2][0];
+      st[1] += offsets[face / 2][1];
     }
+    coords[corner] = Float2(st[0], 1.f - st[1]);
   }
-  // Drawn after, and blended over, the faces it darkens.
-  vbo.getGeometry(shadowTexture).transparent = true;
 }
 
 }  // namespace
 
-RegionMeshBuilder::RegionMeshBuilder(const std::vector<CubeZone>& regionZones, float parSizeOneCube)
-    : zones(regionZones), sizeOneCube(parSizeOneCube) {
+RegionMeshBuilder::RegionMeshBuilder(const std::vector<CubeZone>& regionZones, CubeTypeManager& cubeTypes,
+                                     const CubeTextureTable& textureTable, float parSizeOneCube, bool parWithShadows)
+    : zones(regionZones),
+      types(cubeTypes),
+      textures(textureTable),
+      sizeOneCube(parSizeOneCube),
+      withShadows(parWithShadows) {
   buildGrid();
 }
 
-// The grid holds every collidable zone in each cell its box touches (both
-// bounds included). Its box is computed exactly as containsPoint computes
-// it, and cells follow coordinates monotonically, so a point a zone contains
-// always lies in one of the zone's cells.
+// The grid holds the box of every collidable zone in each cell whose inside
+// the box overlaps; a box only touching a cell's far side is not held there,
+// so that lattice-aligned zones meet few candidates. A point on a cell's low
+// side is looked up in the cell below too (cellRange), which finds every box
+// that contains the point: positions in cells follow coordinates
+// monotonically.
 void RegionMeshBuilder::buildGrid() {
-  std::vector<int> collidable = boundCollidableZones();
-  if (collidable.empty()) return;
-  sizeGrid(static_cast<int>(collidable.size()));
-  fillGrid(collidable);
+  std::vector<Box> boxes = collidableBoxes();
+  if (boxes.empty()) return;
+  sizeGrid(static_cast<int>(boxes.size()));
+  fillGrid(boxes);
 }
 
-std::vector<int> RegionMeshBuilder::boundCollidableZones() {
-  std::vector<int> collidable;
-  for (size_t i = 0; i < zones.size(); ++i) {
-    if (!cubeTypeManager->getCubeType(zones[i].id).collidable) continue;
-    Float3 min, max;
-    zoneBox(zones[i], min, max);
-    if (!(min <= max)) continue;  // an empty or not-a-number box contains no point
+std::vector<RegionMeshBuilder::Box> RegionMeshBuilder::collidableBoxes() {
+  std::vector<bool> collidable(static_cast<size_t>(types.count()));
+  for (int id = 0; id < types.count(); ++id) collidable[id] = types[id].collidable;
+  std::vector<Box> boxes;
+  boxes.reserve(zones.size());
+  for (const CubeZone& zone : zones) {
+    if (!types.exists(zone.id) || !collidable[zone.id]) continue;
+    Box box;
+    zoneBox(zone, box.min, box.max);
+    if (!(box.min <= box.max)) continue;  // an empty or not-a-number box contains no point
+    box.zone = &zone;
     for (int axis = 0; axis < 3; ++axis) {
-      if (collidable.empty() || min[axis] < gridMin[axis]) gridMin[axis] = min[axis];
-      if (collidable.empty() || max[axis] > gridMax[axis]) gridMax[axis] = max[axis];
+      if (boxes.empty() || box.min[axis] < gridMin[axis]) gridMin[axis] = box.min[axis];
+      if (boxes.empty() || box.max[axis] > gridMax[axis]) gridMax[axis] = box.max[axis];
     }
-    collidable.push_back(static_cast<int>(i));
+    boxes.push_back(box);
   }
-  return collidable;
+  return boxes;
 }
 
 // Cubic cells, fewer for fewer zones, at most gridCells along the longest side.
@@ -159,91 +177,156 @@ void RegionMeshBuilder::sizeGrid(int zoneCount) {
   float edge = longest / divisions;  // 0 when tiny zones make it underflow
   for (int axis = 0; axis < 3; ++axis) {
     float extent = gridMax[axis] - gridMin[axis];
-    bool divided = extent > 0.f && std::isfinite(extent) && edge > 0.f;
+    bool divided = extent > 0.f && std::isfinite(extent) && edge > 0.f && std::isfinite(1.f / edge);
     float cells = divided ? std::ceil(extent / edge) : 1.f;
     cellCount[axis] = cells >= divisions ? divisions : cells >= 1.f ? static_cast<int>(cells) : 1;
     cellSize[axis] = divided ? edge : 1.f;
+    inverseCellSize[axis] = 1.f / cellSize[axis];
   }
 }
 
-// Counts the zones of every cell, turns the counts into starts, then fills.
-void RegionMeshBuilder::fillGrid(const std::vector<int>& collidable) {
-  auto forEachCell = [&](int index, auto visit) {
-    Float3 min, max;
-    zoneBox(zones[index], min, max);
+// Counts the boxes of every cell, turns the counts into starts, then fills.
+void RegionMeshBuilder::fillGrid(const std::vector<Box>& boxes) {
+  struct CellRange {
     int lo[3], hi[3];
+  };
+  std::vector<CellRange> ranges(boxes.size());
+  for (size_t i = 0; i < boxes.size(); ++i)
     for (int axis = 0; axis < 3; ++axis) {
-      lo[axis] = cellOf(axis, min[axis]);
-      hi[axis] = cellOf(axis, max[axis]);
+      int count;
+      ranges[i].lo[axis] = cellRange(axis, boxes[i].min[axis], count) + count - 1;
+      ranges[i].hi[axis] = std::max(ranges[i].lo[axis], farCellOf(axis, boxes[i].max[axis]));
     }
-    for (int z = lo[2]; z <= hi[2]; ++z)
-      for (int y = lo[1]; y <= hi[1]; ++y)
-        for (int x = lo[0]; x <= hi[0]; ++x) visit(x + cellCount[0] * (y + cellCount[1] * z));
+  auto forEachCell = [&](const CellRange& range, auto visit) {
+    for (int z = range.lo[2]; z <= range.hi[2]; ++z)
+      for (int y = range.lo[1]; y <= range.hi[1]; ++y)
+        for (int x = range.lo[0]; x <= range.hi[0]; ++x) visit(x + cellCount[0] * (y + cellCount[1] * z));
   };
   cellStart.assign(static_cast<size_t>(cellCount[0]) * cellCount[1] * cellCount[2] + 1, 0);
-  for (int index : collidable) forEachCell(index, [&](int cell) { ++cellStart[cell + 1]; });
+  for (const CellRange& range : ranges) forEachCell(range, [&](int cell) { ++cellStart[cell + 1]; });
   for (size_t cell = 1; cell < cellStart.size(); ++cell) cellStart[cell] += cellStart[cell - 1];
   std::vector<int> next(cellStart.begin(), cellStart.end() - 1);
-  cellZones.resize(static_cast<size_t>(cellStart.back()));
-  for (int index : collidable) forEachCell(index, [&](int cell) { cellZones[next[cell]++] = index; });
+  cellBoxes.resize(static_cast<size_t>(cellStart.back()));
+  for (size_t i = 0; i < boxes.size(); ++i)
+    forEachCell(ranges[i], [&](int cell) { cellBoxes[next[cell]++] = boxes[i]; });
 }
 
-int RegionMeshBuilder::cellOf(int axis, float value) const {
-  if (cellCount[axis] == 0 || !(value >= gridMin[axis] && value <= gridMax[axis])) return -1;
-  float cell = std::floor((value - gridMin[axis]) / cellSize[axis]);
-  if (cell >= 0.f && cell < cellCount[axis] - 1) return static_cast<int>(cell);
-  return cell < 0.f ? 0 : cellCount[axis] - 1;  // the last cell also takes what rounding pushed past it
+int RegionMeshBuilder::farCellOf(int axis, float value) const {
+  float position = cellPosition(axis, value);
+  int last = cellCount[axis] - 1;
+  if (!(position < last)) return last;
+  int cell = static_cast<int>(position);
+  return cell == position ? cell - 1 : cell;
 }
 
-// True when another zone of the region holds all four probes of the face.
-bool RegionMeshBuilder::isFaceHidden(const CubeZone& zone, const Float3 probes[4]) const {
-  int x = cellOf(0, probes[0].x()), y = cellOf(1, probes[0].y()), z = cellOf(2, probes[0].z());
-  if (x < 0 || y < 0 || z < 0) return false;  // outside every collidable zone
-  int cell = x + cellCount[0] * (y + cellCount[1] * z);
-  for (int i = cellStart[cell]; i < cellStart[cell + 1]; ++i) {
-    const CubeZone& other = zones[cellZones[i]];
-    if (&other == &zone) continue;
-    bool holdsAll = true;
-    for (int corner = 0; corner < 4 && holdsAll; ++corner) holdsAll = other.containsPoint(probes[corner]);
-    if (holdsAll) return true;
+// Along an axis a face lies in, its probes take the two coordinates of the
+// zone's corners pulled towards its centre, the same for the four faces
+// lying in that axis: they and their grid cells are found once per zone.
+RegionMeshBuilder::ProbeSpan RegionMeshBuilder::probeSpan(const CubeZone& zone, const Float3& half) const {
+  ProbeSpan span;
+  for (int axis = 0; axis < 3; ++axis) {
+    float a = probeCoordinate(-1.f, half[axis], zone.position[axis], 0.f);
+    float b = probeCoordinate(1.f, half[axis], zone.position[axis], 0.f);
+    span.low[axis] = a < b ? a : b;
+    span.high[axis] = a < b ? b : a;
+    span.first[axis] = cellRange(axis, span.low[axis], span.count[axis]);
   }
+  return span;
+}
+
+// True when another collidable zone of the region holds all four probes of
+// the face, that is the box around them. The boxes of the cells of its low
+// corner are the only candidates. A coordinate that is not a number lies
+// in no cell, so such a face is never hidden.
+bool RegionMeshBuilder::isFaceHidden(const CubeZone& zone, int face, const Float3& half, const ProbeSpan& span) const {
+  if (cellBoxes.empty()) return false;
+  int outward = faceAxis[face];
+  float probe = probeCoordinate(faceDirection[face], half[outward], zone.position[outward],
+                                faceDirection[face] * probeDistance);
+  int first[3] = {span.first[0], span.first[1], span.first[2]}, count[3] = {span.count[0], span.count[1], span.count[2]};
+  first[outward] = cellRange(outward, probe, count[outward]);
+  if (count[0] * count[1] * count[2] == 0) return false;  // outside every collidable zone
+  Float3 low = span.low, high = span.high;
+  low[outward] = high[outward] = probe;
+  for (int z = first[2]; z < first[2] + count[2]; ++z)
+    for (int y = first[1]; y < first[1] + count[1]; ++y)
+      for (int x = first[0]; x < first[0] + count[0]; ++x)
+        if (cellHides(x + cellCount[0] * (y + cellCount[1] * z), zone, low, high)) return true;
   return false;
 }
 
-void RegionMeshBuilder::addZone(const CubeZone& zone, VBO& vbo) const {
+bool RegionMeshBuilder::cellHides(int cell, const CubeZone& zone, const Float3& low, const Float3& high) const {
+  const Box* end = cellBoxes.data() + cellStart[cell + 1];
+  for (const Box* box = cellBoxes.data() + cellStart[cell]; box != end; ++box)
+    if (box->zone != &zone && box->min <= low && high <= box->max) return true;
+  return false;
+}
+
+void RegionMeshBuilder::addZone(const CubeZone& zone, MeshCollector& mesh) const {
+  if (!types.exists(zone.id)) return;  // its type was removed: nothing to draw it with
+  CubeType& type = types[zone.id];
+  type.used = true;
+  const CubeTypeTextures& ids = textures.texturesOf(zone.id);
   Float3 scale = zone.size / sizeOneCube;
-  CubeType& type = cubeTypeManager->getCubeType(zone.id);
   if (type.noStretch == 0) scale = Float3(1.f, 1.f, 1.f);
   if (type.noDivide == 0) scale = scale * divideFactor;
+  // Drawn for every zone that asks, hidden faces or not, so that the draws
+  // follow one another as they always have.
+  float offsets[3][2];
+  if (type.noRandomOffset == 0) drawRandomOffsets(scale, offsets);
 
-  Float3 corners[6][4];
-  Float2 texCoords[6][4];
-  buildFaceTables(zone.size * 0.5f, scale, corners, texCoords);
-  if (type.noRandomOffset == 0) addRandomOffset(scale, texCoords);
-
+  Float3 half = zone.size * 0.5f;
+  ProbeSpan span = probeSpan(zone, half);
   for (int face = 0; face < 6; ++face) {
-    Float3 probe = along(cubeFaceNormals[face], probeDistance);
-    Float3 worldCorners[4], probes[4];
-    Float2 faceTexCoords[4];
-    for (int corner = 0; corner < 4; ++corner) {
-      worldCorners[corner] = corners[face][corner] + zone.position;
-      faceTexCoords[corner] = Float2(texCoords[face][corner].x(), 1.f - texCoords[face][corner].y());
-      probes[corner] = zone.position + (worldCorners[corner] + probe - zone.position) * probeShrink;
-    }
-    const CubeTypeTextureIds& textures = type.texturesForMesh();
+    if (isFaceHidden(zone, face, half, span)) continue;
+    Float3 corners[4];
+    faceCornersOf(face, half, zone.position, corners);
+    Float2 coords[4];
+    faceTexCoordsOf(face, scale, type.noRandomOffset == 0 ? offsets : nullptr, coords);
     bool fullyShadowed = zone.faceFullyShadowed[shadowFaceOf[face]];
-    unsigned int texture = fullyShadowed ? textures.faceShadowed[face] : textures.face[face];
-    if (isFaceHidden(zone, probes)) continue;
-    vbo.addQuad(texture, worldCorners, faceTexCoords);
+    mesh.addQuad(fullyShadowed ? ids.faceShadowed[face] : ids.face[face], corners, coords);
   }
 
-  if (drawShadows) addShadowTriangles(zone, vbo, type.texturesForMesh().shadow);
+  if (withShadows) addShadowTriangles(zone, mesh);
 }
 
-void RegionMeshBuilder::addAllZones(VBO& vbo) const {
-  for (const CubeZone& zone : zones) addZone(zone, vbo);
+void RegionMeshBuilder::addShadowTriangles(const CubeZone& zone, MeshCollector& mesh) const {
+  TextureGeometry& overlay = mesh.geometry(textures.shadowTexture());
+  // Drawn after, and blended over, the faces it darkens.
+  overlay.transparent = true;
+  if (zone.shadowPointCount() == 0) return;
+  for (int face = 0; face < 6; ++face) {
+    Float3 lift = along(shadowFaceNormals[face], shadowLift);
+    ShadowPoints points = zone.shadowTriangles(face);
+    for (size_t i = 0; i + 3 <= points.size(); i += 3) {
+      Float3 corners[3];
+      for (int c = 0; c < 3; ++c) corners[c] = (points[i + c] + lift) + zone.position;
+      MeshCollector::addTriangle(overlay, corners, shadowTexCoords);
+    }
+  }
 }
 
-void addZoneToMesh(const CubeZone& zone, VBO& vbo, const std::vector<CubeZone>& regionZones, float sizeOneCube) {
-  RegionMeshBuilder(regionZones, sizeOneCube).addZone(zone, vbo);
+void RegionMeshBuilder::addAllZones(MeshCollector& mesh) const {
+  reserveRoom(mesh);
+  for (const CubeZone& zone : zones) addZone(zone, mesh);
+}
+
+// Room for every vertex the zones could add (hidden faces counted too), so
+// that no list grows while the mesh is built.
+void RegionMeshBuilder::reserveRoom(MeshCollector& mesh) const {
+  std::vector<size_t> quadVertices;
+  size_t shadowVertices = 0;
+  for (const CubeZone& zone : zones) {
+    if (!types.exists(zone.id)) continue;
+    const CubeTypeTextures& ids = textures.texturesOf(zone.id);
+    for (int face = 0; face < 6; ++face) {
+      unsigned int texture = zone.faceFullyShadowed[shadowFaceOf[face]] ? ids.faceShadowed[face] : ids.face[face];
+      if (texture >= quadVertices.size()) quadVertices.resize(texture + 1, 0);
+      quadVertices[texture] += 4;
+    }
+    if (withShadows) shadowVertices += zone.shadowPointCount();
+  }
+  for (unsigned int texture = 0; texture < quadVertices.size(); ++texture)
+    if (quadVertices[texture] > 0) mesh.reserve(texture, quadVertices[texture], 0);
+  if (shadowVertices > 0) mesh.reserve(textures.shadowTexture(), 0, shadowVertices);
 }

@@ -5,6 +5,7 @@
 #include <limits>
 #include <sstream>
 
+#include "CubeTypeManager.h"
 #include "support/BinaryReader.h"
 #include "support/BinaryWriter.h"
 #include "support/FatalReport.h"
@@ -43,13 +44,16 @@ Int3 readInt3(BinaryReader& in, const char* what) {
   return Int3(x, y, z);
 }
 
+const Float3& positionOf(const CubeZone& zone) { return zone.position; }
+const Float3& positionOf(const std::shared_ptr<CustomObject>& object) { return object->position; }
+
 // Index of the nearest element to `position`; ties go to the later one.
 template <typename Element>
 size_t nearestIndex(const std::vector<Element>& elements, const Float3& position) {
   size_t best = 0;
   float bestDistance = std::numeric_limits<float>::infinity();
   for (size_t i = 0; i < elements.size(); ++i) {
-    float distance = (elements[i].position - position).length();
+    float distance = (positionOf(elements[i]) - position).length();
     if (distance <= bestDistance) {
       best = i;
       bestDistance = distance;
@@ -60,13 +64,14 @@ size_t nearestIndex(const std::vector<Element>& elements, const Float3& position
 
 }  // namespace
 
-WorldIndexator::WorldIndexator(float parSizeOneRegion, float parSizeOneCube)
-    : sizeOneRegion(parSizeOneRegion), sizeOneCube(parSizeOneCube) {
+WorldIndexator::WorldIndexator(CubeTypeManager& types, float parSizeOneRegion, float parSizeOneCube)
+    : cubeTypes(types), sizeOneRegion(parSizeOneRegion), sizeOneCube(parSizeOneCube) {
   CHECK(parSizeOneRegion > 0.f);
   CHECK(parSizeOneCube > 0.f);
-  // Next step: check that the device manager exists (condition "deviceManager").
   resetTable();
 }
+
+WorldIndexator::~WorldIndexator() { freeRegions(); }
 
 size_t WorldIndexator::cellIndex(const Int3& t, const Int3& size) {
   return static_cast<size_t>(t.x()) +
@@ -79,7 +84,9 @@ bool WorldIndexator::isInTable(const Int3& tableIndex) const {
 
 WorldRegion& WorldIndexator::getRegion(const Int3& posIndex) {
   CHECK(posIndex >= Int3(0,0,0) && posIndex < tableRegionSize);
-  return tableRegions[cellIndex(posIndex, tableRegionSize)];
+  WorldRegion* wr = tableRegions[cellIndex(posIndex, tableRegionSize)].get();
+  CHECK(wr);
+  return *wr;
 }
 
 Int3 WorldIndexator::regionIndexOf(const Float3& position) const {
@@ -150,36 +157,63 @@ bool WorldIndexator::ensureInTable(const Int3& regionIndex, Int3* lowEndGrowth) 
 
 void WorldIndexator::resize(const Int3& lowEndChange, const Int3& farEndChange) {
   Int3 newSize = tableRegionSize - lowEndChange + farEndChange;
-  std::vector<WorldRegion> fresh(static_cast<size_t>(newSize.x()) * newSize.y() * newSize.z());
+  std::vector<std::unique_ptr<WorldRegion>> fresh(static_cast<size_t>(newSize.x()) * newSize.y() * newSize.z());
   for (int i = 0; i < tableRegionSize.x(); ++i)
     for (int j = 0; j < tableRegionSize.y(); ++j)
       for (int k = 0; k < tableRegionSize.z(); ++k) {
         Int3 target = Int3(i, j, k) - lowEndChange;
         if (!(target >= Int3(0, 0, 0) && target < newSize)) continue;  // only empty regions are cut away
-        WorldRegion& region = tableRegions[cellIndex(Int3(i, j, k), tableRegionSize)];
-        region.dropMesh();
+        std::unique_ptr<WorldRegion>& region = tableRegions[cellIndex(Int3(i, j, k), tableRegionSize)];
+        region->changed();
         fresh[cellIndex(target, newSize)] = std::move(region);
       }
+  for (std::unique_ptr<WorldRegion>& cell : fresh)
+    if (!cell) cell.reset(new WorldRegion);
   tableRegions.swap(fresh);
   tableRegionOrigin += lowEndChange;
   tableRegionSize = newSize;
 }
 
 bool WorldIndexator::addCubeZone(const CubeZone& zone) {
+  if (!zone.fitsWorldFile(cubeTypes.count())) {
+    std::cout << "Placement refused: " << zone.worldFileProblem(cubeTypes.count()) << std::endl;
+    return false;
+  }
   Int3 tableIndex;
   if (!findRegionForBox(zone.position, zone.size, tableIndex)) return false;
   WorldRegion& region = getRegion(tableIndex);
-  region.dropMesh();
+  region.changed();
   region.cubeZones.push_back(zone);
   return true;
 }
 
-bool WorldIndexator::addObject(const CustomObject& object) {
+bool WorldIndexator::findRegionForObject(const CustomObject& object, Int3& tableIndex) {
+  if (!objectFitsWorldFile(object)) {
+    std::cout << "Placement refused: " << objectWorldFileProblem(object) << std::endl;
+    return false;
+  }
+  return findRegionForBox(object.position, Float3(0, 0, 0), tableIndex);
+}
+
+bool WorldIndexator::addObject(std::shared_ptr<CustomObject> object) {
   Int3 tableIndex;
-  if (!findRegionForBox(object.position, Float3(0, 0, 0), tableIndex)) return false;
+  if (!findRegionForObject(*object, tableIndex)) return false;
   WorldRegion& region = getRegion(tableIndex);
-  region.dropMesh();
-  region.objects.push_back(object);
+  region.changed();
+  region.objects.push_back(std::move(object));
+  return true;
+}
+
+bool WorldIndexator::refileObject(WorldRegion& from, const std::shared_ptr<CustomObject>& object) {
+  // The target first: a refused move leaves the object where it was. Growing
+  // the table keeps `from` where it is.
+  Int3 tableIndex;
+  if (!findRegionForObject(*object, tableIndex)) return false;
+  std::shared_ptr<CustomObject> held = object;  // `object` may be the very element removed
+  CHECK_MSG(from.removeObject(held.get()), "WorldIndexator::refileObject : the object is not in the region given");
+  WorldRegion& to = getRegion(tableIndex);
+  to.changed();
+  to.objects.push_back(std::move(held));
   return true;
 }
 
@@ -187,14 +221,14 @@ bool WorldIndexator::removeAt(const Float3& position) {
   Int3 tableIndex = regionIndexOf(position);
   if (!isInTable(tableIndex)) return false;
   WorldRegion& region = getRegion(tableIndex);
-  region.dropMesh();
+  region.changed();
   for (auto it = region.cubeZones.begin(); it != region.cubeZones.end(); ++it)
     if (it->position == position) {
       region.cubeZones.erase(it);
       return true;
     }
   for (auto it = region.objects.begin(); it != region.objects.end(); ++it)
-    if (it->position == position) {
+    if ((*it)->position == position) {
       region.objects.erase(it);
       return true;
     }
@@ -205,7 +239,7 @@ bool WorldIndexator::removeNearest(const Float3& position) {
   Int3 tableIndex = regionIndexOf(position);
   if (!isInTable(tableIndex)) return false;
   WorldRegion& region = getRegion(tableIndex);
-  region.dropMesh();
+  region.changed();
   if (!region.cubeZones.empty()) {
     region.cubeZones.erase(region.cubeZones.begin() + nearestIndex(region.cubeZones, position));
     return true;
@@ -221,7 +255,7 @@ void WorldIndexator::clearRegionAt(const Float3& position) {
   Int3 tableIndex = regionIndexOf(position);
   if (!isInTable(tableIndex)) return;
   WorldRegion& region = getRegion(tableIndex);
-  region.dropMesh();
+  region.changed();
   region.cubeZones.clear();
   region.objects.clear();
 }
@@ -230,7 +264,7 @@ bool WorldIndexator::isCollidingPoint(const Float3& position) {
   Int3 tableIndex = regionIndexOf(position);
   if (!isInTable(tableIndex)) return false;
   for (const CubeZone& zone : getRegion(tableIndex).cubeZones)
-    if (zone.containsPoint(position)) return true;
+    if (zone.containsPoint(position, cubeTypes)) return true;
   return false;
 }
 
@@ -240,7 +274,7 @@ float WorldIndexator::groundHeight(float x, float z) const {
                  column.z() < tableRegionSize.z();
   for (int y = tableRegionSize.y() - 1; inTable && y >= 0; --y) {
     std::optional<float> highest;
-    for (const CubeZone& zone : tableRegions[cellIndex(Int3(column.x(), y, column.z()), tableRegionSize)].cubeZones) {
+    for (const CubeZone& zone : tableRegions[cellIndex(Int3(column.x(), y, column.z()), tableRegionSize)]->cubeZones) {
       std::optional<float> top = zone.topAt(x, z);
       if (top && (!highest || *top > *highest)) highest = top;
     }
@@ -254,7 +288,7 @@ void WorldIndexator::fitToContent() {
   for (int i = 0; i < tableRegionSize.x(); ++i)
     for (int j = 0; j < tableRegionSize.y(); ++j)
       for (int k = 0; k < tableRegionSize.z(); ++k) {
-        if (tableRegions[cellIndex(Int3(i, j, k), tableRegionSize)].isEmpty()) continue;
+        if (tableRegions[cellIndex(Int3(i, j, k), tableRegionSize)]->isEmpty()) continue;
         Int3 r = Int3(i, j, k) + tableRegionOrigin;
         for (int axis = 0; axis < 3; ++axis) {
           lo[axis] = std::min(lo[axis], r[axis]);
@@ -265,15 +299,27 @@ void WorldIndexator::fitToContent() {
 }
 
 void WorldIndexator::dropAllMeshes() {
-  for (WorldRegion& region : tableRegions) region.dropMesh();
+  for (std::unique_ptr<WorldRegion>& region : tableRegions) region->changed();
+}
+
+void WorldIndexator::freeRegions() {
+  if (progress && !tableRegions.empty()) {
+    size_t done = 0;
+    for (int i = 0; i < tableRegionSize.x(); ++i)
+      for (int j = 0; j < tableRegionSize.y(); ++j)
+        for (int k = 0; k < tableRegionSize.z(); ++k) {
+          tableRegions[cellIndex(Int3(i, j, k), tableRegionSize)].reset();
+          progress(TableWork::Freeing, ++done, tableRegions.size());
+        }
+  }
+  tableRegions.clear();
 }
 
 void WorldIndexator::resetTable() {
-  // Next step: the freeing progress screen is shown here for large tables.
-  tableRegions.clear();
-  tableRegions.resize(8);
+  freeRegions();
   tableRegionOrigin = Int3(-1, -1, -1);
   tableRegionSize = Int3(2, 2, 2);
+  for (int cell = 0; cell < 8; ++cell) tableRegions.emplace_back(new WorldRegion);
 }
 
 void WorldIndexator::write(BinaryWriter& out) const {
@@ -282,7 +328,7 @@ void WorldIndexator::write(BinaryWriter& out) const {
   for (int i = 0; i < tableRegionSize.x(); ++i)
     for (int j = 0; j < tableRegionSize.y(); ++j)
       for (int k = 0; k < tableRegionSize.z(); ++k) {
-        const WorldRegion& region = tableRegions[cellIndex(Int3(i, j, k), tableRegionSize)];
+        const WorldRegion& region = *tableRegions[cellIndex(Int3(i, j, k), tableRegionSize)];
         region.writeZones(out);
         region.writeObjects(out);
       }
@@ -310,17 +356,27 @@ void WorldIndexator::readTableShape(BinaryReader& in, Int3& origin, Int3& size) 
                          std::to_string(in.bytesLeft()) + " bytes left");
 }
 
-void WorldIndexator::read(BinaryReader& in, int cubeTypeCount) {
+void WorldIndexator::read(BinaryReader& in) {
   resetTable();
   Int3 origin, size;
   readTableShape(in, origin, size);
   resize(origin - tableRegionOrigin, origin + size - (tableRegionOrigin + tableRegionSize));
+  int cubeTypeCount = cubeTypes.count();
+  size_t done = 0;
   for (int i = 0; i < size.x(); ++i)
     for (int j = 0; j < size.y(); ++j)
       for (int k = 0; k < size.z(); ++k) {
-        WorldRegion& region = tableRegions[cellIndex(Int3(i, j, k), tableRegionSize)];
+        WorldRegion& region = *tableRegions[cellIndex(Int3(i, j, k), tableRegionSize)];
         region.readZones(in, cubeTypeCount);
         region.readObjects(in);
-        // Next step: the loading progress screen is redrawn here, at most every 0.1 s.
+        if (progress) progress(TableWork::Loading, ++done, tableRegions.size());
       }
+}
+
+std::string WorldIndexator::worldFileProblem() const {
+  for (const std::unique_ptr<WorldRegion>& region : tableRegions) {
+    std::string problem = region->worldFileProblem(cubeTypes.count());
+    if (!problem.empty()) return problem;
+  }
+  return "";
 }

@@ -7,7 +7,13 @@
 // A table index (i, j, k) counts from the table's first cell; a region index
 // is absolute: table index + tableRegionOrigin. Region r spans
 // [r * sizeOneRegion, (r + 1) * sizeOneRegion) on each axis.
+//
+// Regions are held by pointer: a reference to a region stays valid while the
+// table grows or shrinks around it, until the table is reset or read again.
 
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "WorldRegion.h"
@@ -15,6 +21,14 @@
 
 class BinaryReader;
 class BinaryWriter;
+class CubeTypeManager;
+
+// What the table is doing when it reports its progress.
+enum class TableWork { Loading, Freeing };
+// Called after every cell read or freed, in file order (i outermost, k
+// innermost), with the cells handled so far and the cells in all; the
+// loading screen is drawn from it.
+typedef std::function<void(TableWork work, size_t cellsDone, size_t cellCount)> TableProgress;
 
 class WorldIndexator {
  public:
@@ -23,7 +37,12 @@ class WorldIndexator {
   static constexpr int maxRegionsPerAxis = 4096;
   static constexpr int maxRegions = 1 << 20;
 
-  WorldIndexator(float parSizeOneRegion, float parSizeOneCube);
+  // The zones' types are looked up in `cubeTypes`, which must outlive the table.
+  WorldIndexator(CubeTypeManager& cubeTypes, float parSizeOneRegion, float parSizeOneCube);
+  // Frees every region, reporting through `progress`.
+  ~WorldIndexator();
+  WorldIndexator(const WorldIndexator&) = delete;
+  WorldIndexator& operator=(const WorldIndexator&) = delete;
 
   // The region at a table index, which must lie inside the table.
   WorldRegion& getRegion(const Int3& posIndex);
@@ -36,14 +55,28 @@ class WorldIndexator {
   // table's limits.
   bool findRegionForBox(const Float3& centre, const Float3& size, Int3& tableIndex);
 
+  // Files a zone into its region. False when the zone spans two regions; false
+  // with a line on standard output when it lies beyond the table's limits or
+  // could not be written to a world file (its type does not exist, its box is
+  // not finite).
   bool addCubeZone(const CubeZone& zone);
-  bool addObject(const CustomObject& object);
+  // Files an object into the region of its position, the object keeping its
+  // identity. False, with a line, when it lies beyond the table's limits or
+  // could not be written to a world file (its type is out of range).
+  bool addObject(std::shared_ptr<CustomObject> object);
+  bool addObject(const CustomObject& object) { return addObject(std::make_shared<CustomObject>(object)); }
+  // Moves an object of `from` whose position changed to the end of the list
+  // of the region of its new position (which may be `from`), keeping its
+  // identity. False, leaving it where it was, when the new position is
+  // refused as addObject refuses it.
+  bool refileObject(WorldRegion& from, const std::shared_ptr<CustomObject>& object);
   // Removes the zone, else the object, placed exactly at `position`.
   bool removeAt(const Float3& position);
   // Removes the zone, else the object, nearest to `position` in its region.
   bool removeNearest(const Float3& position);
   void clearRegionAt(const Float3& position);
-  // True when a zone of the position's own region contains it.
+  // True when a zone of the position's own region contains it; marks the
+  // types of the zones it asks.
   bool isCollidingPoint(const Float3& position);
   // The highest zone top above (x, z), or the lowest float when there is none.
   float groundHeight(float x, float z) const;
@@ -55,22 +88,31 @@ class WorldIndexator {
   // Shrinks or grows the table to cover exactly its non-empty regions and
   // region indices -1 and 0 on every axis.
   void fitToContent();
+  // Marks every region changed, so that every mesh is rebuilt.
   void dropAllMeshes();
-  // Frees every region and makes a fresh table of 2 x 2 x 2 empty regions at
-  // origin (-1, -1, -1).
+  // Frees every region (reporting through `progress`) and makes a fresh
+  // table of 2 x 2 x 2 empty regions at origin (-1, -1, -1).
   void resetTable();
 
   // The region table section of a world file. Reading replaces the table.
   void write(BinaryWriter& out) const;
-  void read(BinaryReader& in, int cubeTypeCount);
+  // Reads the zones' type ids against the types' count, reporting through
+  // `progress`.
+  void read(BinaryReader& in);
+  // What keeps the table out of a world file, as the reader would refuse it
+  // ("" when nothing).
+  std::string worldFileProblem() const;
 
+  CubeTypeManager& cubeTypes;
   float sizeOneRegion;  // edge of a region, world units
   float sizeOneCube;    // edge of a cube, world units
   Int3 tableRegionOrigin;
   Int3 tableRegionSize;
-  std::vector<WorldRegion> tableRegions;  // cell (i, j, k) at i + size x * (j + size y * k)
-  float drawDistance = 0;                 // world units around the camera that are kept and drawn
+  // Cell (i, j, k) at i + size x * (j + size y * k); every cell holds a region.
+  std::vector<std::unique_ptr<WorldRegion>> tableRegions;
+  float drawDistance = 0;  // world units around the camera that are kept and drawn
   bool progressiveLoading = true;
+  TableProgress progress;  // optional
 
  private:
   // Position in tableRegions of a table index in a table of `size`.
@@ -80,6 +122,11 @@ class WorldIndexator {
   void resize(const Int3& lowEndChange, const Int3& farEndChange);
   // Whether the table may take this size.
   static bool withinLimits(const long long size[3]);
+  // The table index to file an object in, growing the table; false, with a
+  // line, when refused.
+  bool findRegionForObject(const CustomObject& object, Int3& tableIndex);
+  // Releases every region, cell by cell in file order when someone watches.
+  void freeRegions();
   // Reads the origin and size of a world file's table; refuses a table that
   // does not cover regions -1 and 0, exceeds the limits, or has more cells
   // than the rest of the file could hold.

@@ -1,22 +1,29 @@
 #pragma once
 // One cell of the region table: the zones and script objects that lie in a
-// cubic region of the world, and the region's mesh once it is built.
+// cubic region of the world.
+//
+// The region's mesh is not kept here but by whoever streams and draws
+// regions: it compares the revision it built from with the region's, which
+// every change, or attempted change, of the region's content bumps.
 
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "CubeZone.h"
 #include "src/script/CustomObject.h"
-#include "support/VBO.h"
 
 class BinaryReader;
 class BinaryWriter;
 
 struct WorldRegion {
-  // Forgets the mesh; it is rebuilt when next needed. Every change of the
-  // region's content does this first.
-  void dropMesh() { vbo.reset(); }
+  // Marks the content as changed: a mesh built before is out of date.
+  void changed() { ++revision; }
   bool isEmpty() const { return cubeZones.empty() && objects.empty(); }
+
+  // Removes `object` (found by identity); false when the region does not hold it.
+  bool removeObject(const CustomObject* object);
 
   // The two records of the region in a world file: a count, an extension
   // length (written as 0, skipped when read), the records, the extension.
@@ -24,9 +31,20 @@ struct WorldRegion {
   void readObjects(BinaryReader& in);
   void writeZones(BinaryWriter& out) const;
   void writeObjects(BinaryWriter& out) const;
+  // What keeps the content out of a world file of `cubeTypeCount` types, as
+  // the reader would refuse it ("" when nothing).
+  std::string worldFileProblem(int cubeTypeCount) const;
 
-  std::unique_ptr<VBO> vbo;             // the mesh, or none
-  std::vector<CubeZone> cubeZones;      // in insertion order
-  std::vector<CustomObject> objects;    // in insertion order
-  bool touched = false;                 // reached by this frame's maintenance
+  std::vector<CubeZone> cubeZones;  // in insertion order
+  // In insertion order. Objects are shared so that a reference taken during
+  // a frame (the current object) stays valid, or expires, whatever happens
+  // to the list.
+  std::vector<std::shared_ptr<CustomObject>> objects;
+  uint64_t revision = 0;  // bumped by every change of the content
+  bool touched = false;   // reached by this frame's maintenance
 };
+
+// Whether the reader takes an object back from a world file: a finite
+// position and a type from 0 to maxCustomObjectTypes - 1; and why not ("" when it does).
+bool objectFitsWorldFile(const CustomObject& object);
+std::string objectWorldFileProblem(const CustomObject& object);

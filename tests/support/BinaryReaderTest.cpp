@@ -48,36 +48,39 @@ TEST(BinaryReader, CountsMustNotBeNegativeNorExceedWhatIsLeft) {
   EXPECT_EQ("b.dat: byte 8: item count 4 exceeds the 0 bytes left", problemOf([&] { in.readCount("item count", 1); }));
 }
 
-// A file several times the reader's buffer, with values straddling its
-// windows, read through the file and through memory alike.
-TEST(BinaryReader, ReadsLargeFilesInChunksAcrossBufferBorders) {
-  BinaryWriter out;
-  out.writeBytes("abc", 3);  // every later value is off the buffer's alignment
-  const int32_t count = 100000;
-  for (int32_t i = 0; i < count; ++i) out.writeInt32(i * 7 - 5);
-  std::string tail(150000, 'z');
-  tail[149999] = '!';
-  out.writeBytes(tail);
-  out.writeInt32(42);
-  TempDir dir;
-  std::string path = dir.write("large.dat", std::string(out.data.begin(), out.data.end()));
-
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  ASSERT_NE(nullptr, file);
-  BinaryReader in("large.dat", file);
-  EXPECT_EQ(out.data.size(), in.bytesLeft());
+TEST(BinaryReader, TakeHandsOutRunsOfAnyLengthInPlace) {
+  std::string bytes(200000, 'z');
+  bytes[150000] = '!';
+  BinaryReader in("c.dat", reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
   in.skip(3, "magic");
-  for (int32_t i = 0; i < count / 2; ++i) ASSERT_EQ(i * 7 - 5, in.readInt32("value")) << i;
-  in.skip(4 * (count / 2 - 1), "values");  // far past the buffer
-  EXPECT_EQ((count - 1) * 7 - 5, in.readInt32("last value"));
-  std::string read(tail.size(), '\0');
-  in.readBytes(&read[0], read.size(), "tail");  // longer than the buffer
-  EXPECT_EQ(tail, read);
-  EXPECT_EQ(42, in.readInt32("end"));
-  EXPECT_EQ(0u, in.bytesLeft());
-  EXPECT_EQ("large.dat: byte " + std::to_string(out.data.size()) + ": file ends early: more needs 1 bytes, 0 left",
-            problemOf([&] { in.readByte("more"); }));
-  std::fclose(file);
+  const unsigned char* run = in.take(199990, "run");
+  EXPECT_EQ(reinterpret_cast<const unsigned char*>(bytes.data()) + 3, run);
+  EXPECT_EQ('!', run[149997]);
+  EXPECT_EQ(7u, in.bytesLeft());
+  EXPECT_EQ("c.dat: byte 199993: file ends early: rest needs 8 bytes, 7 left", problemOf([&] { in.take(8, "rest"); }));
+  EXPECT_EQ(199993u, in.offset()) << "a failed read moves nothing";
+}
+
+// The engine reads world files whole, from where the stream stands to its end.
+TEST(BinaryReader, ReadWholeFileTakesTheRestOfAnOpenFile) {
+  TempDir dir;
+  std::string content = "header" + std::string(100000, 'x') + "end";
+  for (long start : {0L, 6L}) {
+    std::FILE* file = std::fopen(dir.write("whole.dat", content).c_str(), "rb");
+    ASSERT_NE(nullptr, file);
+    std::fseek(file, start, SEEK_SET);
+    FileBytes bytes;
+    std::string error;
+    ASSERT_TRUE(readWholeFile(file, bytes, error)) << error;
+    std::fclose(file);
+    EXPECT_EQ(content.substr(start), std::string(reinterpret_cast<char*>(bytes.data.get()), bytes.size));
+  }
+  std::FILE* empty = std::fopen(dir.write("empty.dat", "").c_str(), "rb");
+  FileBytes none;
+  std::string error;
+  EXPECT_TRUE(readWholeFile(empty, none, error));
+  std::fclose(empty);
+  EXPECT_EQ(0u, none.size);
 }
 
 }  // namespace

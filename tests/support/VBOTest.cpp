@@ -12,31 +12,13 @@ namespace {
 const Float3 quad[4] = {Float3(0.f, 0.f, 0.f), Float3(1.f, 0.f, 0.f), Float3(1.f, 1.f, 0.f), Float3(0.f, 1.f, 0.f)};
 const Float2 quadCoords[4] = {Float2(0.f, 0.f), Float2(1.f, 0.f), Float2(1.f, 1.f), Float2(0.f, 1.f)};
 
-TEST(VBO, AddingFillsTheTexturesListsInOrder) {
+TEST(VBO, BuildMakesOneBufferPerTextureAndKindInTheMeshsOrder) {
+  MeshCollector mesh;
+  for (unsigned int texture : {7u, 5u, 3u}) mesh.addQuad(texture, quad, quadCoords);
+  mesh.geometry(7).transparent = true;
+  mesh.geometry(1).transparent = true;  // transparent and empty: no buffer
   VBO vbo;
-  Float3 second[4] = {quad[0] + Float3(0.f, 0.f, 5.f), quad[1], quad[2], quad[3]};
-  vbo.addQuad(4, quad, quadCoords);
-  vbo.addQuad(4, second, quadCoords);
-  vbo.addTriangle(4, quad, quadCoords);
-  const TextureGeometry& geometry = vbo.getGeometry(4);
-  ASSERT_EQ(8u, geometry.verticesQuadVect.size());
-  EXPECT_EQ(quad[0], geometry.verticesQuadVect[0]);
-  EXPECT_EQ(second[0], geometry.verticesQuadVect[4]);
-  EXPECT_EQ(quadCoords[2], geometry.texCoordQuadVect[6]);
-  ASSERT_EQ(3u, geometry.verticesTriVect.size());
-  EXPECT_EQ(quad[2], geometry.verticesTriVect[2]);
-  EXPECT_FALSE(geometry.transparent);
-  EXPECT_TRUE(vbo.getGeometry(9).verticesQuadVect.empty());  // created empty
-}
-
-TEST(VBO, BuildTakesOpaqueTexturesAscendingThenTransparentOnes) {
-  VBO vbo;
-  for (unsigned int texture : {7u, 5u, 3u}) vbo.addQuad(texture, quad, quadCoords);
-  vbo.getGeometry(7).transparent = true;
-  vbo.getGeometry(1).transparent = true;  // transparent and empty: no buffer
-  EXPECT_EQ((std::vector<unsigned int>{3, 5, 1, 7}), vbo.buildOrder());
-
-  std::pair<int, int> built = vbo.build();
+  std::pair<int, int> built = vbo.build(mesh);
   EXPECT_EQ(3, built.first);
   EXPECT_EQ(12, built.second);
   EXPECT_EQ(12, vbo.vertexCount);
@@ -47,11 +29,12 @@ TEST(VBO, BuildTakesOpaqueTexturesAscendingThenTransparentOnes) {
 }
 
 TEST(VBO, QuadsAndTrianglesOfATextureMakeOneBufferEachQuadsFirst) {
+  MeshCollector mesh;
+  mesh.addTriangle(2, quad, quadCoords);
+  mesh.addTriangle(6, quad, quadCoords);
+  mesh.addQuad(6, quad, quadCoords);
   VBO vbo;
-  vbo.addTriangle(2, quad, quadCoords);
-  vbo.addTriangle(6, quad, quadCoords);
-  vbo.addQuad(6, quad, quadCoords);
-  std::pair<int, int> built = vbo.build();
+  std::pair<int, int> built = vbo.build(mesh);
   EXPECT_EQ(3, built.first);
   EXPECT_EQ(3 + 3 + 4, built.second);
   EXPECT_FALSE(vbo.buffers[0]->isQuads);
@@ -62,18 +45,31 @@ TEST(VBO, QuadsAndTrianglesOfATextureMakeOneBufferEachQuadsFirst) {
   EXPECT_EQ(6u, vbo.buffers[2]->textureId);
 }
 
+TEST(VBO, TheMeshsKeysBecomeTheTexturesTheCallerNames) {
+  MeshCollector mesh;
+  mesh.addQuad(1, quad, quadCoords);
+  mesh.addQuad(0, quad, quadCoords);
+  mesh.geometry(0).transparent = true;
+  VBO vbo;
+  vbo.build(mesh, [](unsigned int key) { return 40 - key; });
+  ASSERT_EQ(2u, vbo.buffers.size());
+  EXPECT_EQ(39u, vbo.buffers[0]->textureId);  // key 1, opaque
+  EXPECT_EQ(40u, vbo.buffers[1]->textureId);  // key 0, transparent: last whatever its name
+}
+
 TEST(VBO, AnEmptyMeshBuildsToNothing) {
   VBO vbo;
-  EXPECT_EQ(std::make_pair(0, 0), vbo.build());
+  EXPECT_EQ(std::make_pair(0, 0), vbo.build(MeshCollector()));
   EXPECT_TRUE(vbo.buffers.empty());
 }
 
 TEST(VBO, MismatchedCoordinatesEndWithTheReport) {
   ChildResult result = runInChild([] {
+    MeshCollector mesh;
+    mesh.addQuad(1, quad, quadCoords);
+    mesh.geometry(1).texCoordQuadVect.pop_back();
     VBO vbo;
-    vbo.addQuad(1, quad, quadCoords);
-    vbo.getGeometry(1).texCoordQuadVect.pop_back();
-    vbo.build();
+    vbo.build(mesh);
   });
   EXPECT_EQ(1, result.exitCode) << describe(result);
   EXPECT_NE(std::string::npos, result.err.find("Condition: verticesQuadVect.size() == texCoordQuadVect.size()"));

@@ -66,13 +66,13 @@ class VertexBuffers : public testing::Test {
     return textures.back();
   }
   // Counter-clockwise on screen: front faces.
-  static void addRect(VBO& vbo, unsigned int textureId, float x0, float y0, float x1, float y1) {
+  static void addRect(MeshCollector& vbo, unsigned int textureId, float x0, float y0, float x1, float y1) {
     const Float3 corners[4] = {Float3(x0, y0, 0.f), Float3(x1, y0, 0.f), Float3(x1, y1, 0.f), Float3(x0, y1, 0.f)};
     const Float2 coords[4] = {Float2(0.f, 0.f), Float2(1.f, 0.f), Float2(1.f, 1.f), Float2(0.f, 1.f)};
     vbo.addQuad(textureId, corners, coords);
   }
   // The right angle at (x, y), the legs `size` long along +x and +y.
-  static void addCornerTriangle(VBO& vbo, unsigned int textureId, float x, float y, float size) {
+  static void addCornerTriangle(MeshCollector& vbo, unsigned int textureId, float x, float y, float size) {
     const Float3 corners[3] = {Float3(x, y, 0.f), Float3(x + size, y, 0.f), Float3(x, y + size, 0.f)};
     const Float2 coords[3] = {Float2(0.f, 0.f), Float2(1.f, 0.f), Float2(0.f, 1.f)};
     vbo.addTriangle(textureId, corners, coords);
@@ -95,13 +95,14 @@ TEST_F(VertexBuffers, EachPieceIsDrawnWhereItBelongsWithItsTextureTransparentLas
   unsigned int quadrants = texture(2, 2, {red, green, blue, white});  // first row at t = 0
   ASSERT_LT(overlay, quadrants);
 
+  MeshCollector mesh;
+  addRect(mesh, quadrants, 100, 100, 300, 300);
+  addCornerTriangle(mesh, quadrants, 400, 100, 200);
+  addRect(mesh, overlay, 120, 120, 180, 280);       // over the red and blue quadrants
+  addCornerTriangle(mesh, overlay, 450, 150, 200);  // partly over the triangle, partly over nothing
+  mesh.geometry(overlay).transparent = true;
   VBO vbo;
-  addRect(vbo, quadrants, 100, 100, 300, 300);
-  addCornerTriangle(vbo, quadrants, 400, 100, 200);
-  addRect(vbo, overlay, 120, 120, 180, 280);       // over the red and blue quadrants
-  addCornerTriangle(vbo, overlay, 450, 150, 200);  // partly over the triangle, partly over nothing
-  vbo.getGeometry(overlay).transparent = true;
-  EXPECT_EQ(std::make_pair(4, 14), vbo.build());
+  EXPECT_EQ(std::make_pair(4, 14), vbo.build(mesh));
   vbo.draw();
   expectNoGLError();
 
@@ -123,9 +124,10 @@ TEST_F(VertexBuffers, EachPieceIsDrawnWhereItBelongsWithItsTextureTransparentLas
 
 TEST_F(VertexBuffers, DrawingLeavesTheCallersStateAndNoBufferBound) {
   unsigned int plain = texture(1, 1, {white});
+  MeshCollector mesh;
+  addRect(mesh, plain, 10, 10, 20, 20);
   VBO vbo;
-  addRect(vbo, plain, 10, 10, 20, 20);
-  vbo.build();
+  vbo.build(mesh);
   glColor4f(1, 0.5f, 0.25f, 1);
   vbo.draw();
   expectNoGLError();
@@ -145,12 +147,13 @@ TEST_F(VertexBuffers, DrawingLeavesTheCallersStateAndNoBufferBound) {
 }
 
 TEST_F(VertexBuffers, OneQuadUploadsFortyEightBytesOfPositionsAndThirtyTwoOfCoordinates) {
-  VBO vbo;
+  MeshCollector mesh;
   const Float3 corners[4] = {Float3(1.f, 2.f, 3.f), Float3(4.f, 5.f, 6.f), Float3(7.f, 8.f, 9.f),
                              Float3(10.f, 11.f, 12.f)};
   const Float2 coords[4] = {Float2(0.125f, 0.25f), Float2(0.5f, 0.75f), Float2(1.f, 2.f), Float2(-1.f, -2.f)};
-  vbo.addQuad(4, corners, coords);
-  EXPECT_EQ(std::make_pair(1, 4), vbo.build());
+  mesh.addQuad(4, corners, coords);
+  VBO vbo;
+  EXPECT_EQ(std::make_pair(1, 4), vbo.build(mesh));
   ASSERT_EQ(1u, vbo.buffers.size());
   const VBOBuffer& buffer = *vbo.buffers[0];
   EXPECT_EQ(4, buffer.vertexCount);
@@ -179,16 +182,17 @@ TEST_F(VertexBuffers, OneQuadUploadsFortyEightBytesOfPositionsAndThirtyTwoOfCoor
 }
 
 TEST_F(VertexBuffers, DestroyingAMeshDeletesEveryBuffer) {
+  MeshCollector mesh, small;
+  addRect(mesh, 4, 0, 0, 1, 1);
+  addCornerTriangle(mesh, 4, 0, 0, 1);
+  addRect(mesh, 9, 0, 0, 1, 1);
   std::unique_ptr<VBO> vbo(new VBO);
-  addRect(*vbo, 4, 0, 0, 1, 1);
-  addCornerTriangle(*vbo, 4, 0, 0, 1);
-  addRect(*vbo, 9, 0, 0, 1, 1);
-  EXPECT_EQ(3, vbo->build().first);
+  EXPECT_EQ(3, vbo->build(mesh).first);
   std::vector<unsigned int> ids = bufferNames(*vbo);
   EXPECT_EQ(6, liveBuffers(ids));
   VBO other;  // a mesh left alive keeps its buffers
-  addRect(other, 4, 0, 0, 1, 1);
-  other.build();
+  addRect(small, 4, 0, 0, 1, 1);
+  other.build(small);
   vbo.reset();
   EXPECT_EQ(0, liveBuffers(ids));
   EXPECT_EQ(2, liveBuffers(bufferNames(other)));
@@ -208,10 +212,11 @@ TEST_F(VertexBuffers, WithoutTheExtensionBuildsRecordsOnlyAndDrawsNothing) {
   unsigned int plain = texture(1, 1, {white});
   VBO::initExtension("GL_EXT_texture GL_ARB_vertex_buffer_object_rgb32", platform::glEntryPoint);
   ASSERT_FALSE(VBO::vboSupported);
+  MeshCollector mesh;
+  addRect(mesh, plain, 100, 100, 300, 300);
+  addCornerTriangle(mesh, plain, 400, 100, 200);
   VBO vbo;
-  addRect(vbo, plain, 100, 100, 300, 300);
-  addCornerTriangle(vbo, plain, 400, 100, 200);
-  EXPECT_EQ(std::make_pair(2, 7), vbo.build());
+  EXPECT_EQ(std::make_pair(2, 7), vbo.build(mesh));
   for (unsigned int id : bufferNames(vbo)) EXPECT_EQ(0u, id);
   EXPECT_EQ(3, vbo.buffers[1]->vertexCount);
   vbo.draw();

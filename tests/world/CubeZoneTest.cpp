@@ -24,19 +24,26 @@ CubeZone readZone(const std::string& bytes, int typeCount) {
 
 TEST_F(CubeZoneTest, ContainsPointIncludesTheBordersOfCollidableZonesOnly) {
   CubeZone zone(0, Float3(1.f, 2.f, 3.f), Float3(2.f, 4.f, 6.f));  // spans (0,0,0) to (2,4,6)
-  EXPECT_TRUE(zone.containsPoint(Float3(0.f, 0.f, 0.f)));
-  EXPECT_TRUE(zone.containsPoint(Float3(2.f, 4.f, 6.f)));
-  EXPECT_TRUE(zone.containsPoint(Float3(1.f, 4.f, 3.f)));
-  EXPECT_FALSE(zone.containsPoint(Float3(1.f, 4.0001f, 3.f)));
-  EXPECT_FALSE(zone.containsPoint(Float3(-0.0001f, 2.f, 3.f)));
+  EXPECT_TRUE(zone.containsPoint(Float3(0.f, 0.f, 0.f), types));
+  EXPECT_TRUE(zone.containsPoint(Float3(2.f, 4.f, 6.f), types));
+  EXPECT_TRUE(zone.containsPoint(Float3(1.f, 4.f, 3.f), types));
+  EXPECT_FALSE(zone.containsPoint(Float3(1.f, 4.0001f, 3.f), types));
+  EXPECT_FALSE(zone.containsPoint(Float3(-0.0001f, 2.f, 3.f), types));
+  EXPECT_TRUE(types[0].used);  // the lookup marks the type
 
   CubeZone ghost(1, Float3(1.f, 2.f, 3.f), Float3(2.f, 4.f, 6.f));
-  EXPECT_FALSE(ghost.containsPoint(Float3(1.f, 2.f, 3.f)));
-  EXPECT_TRUE(types[1].used);  // the lookup marks the type
+  EXPECT_FALSE(ghost.containsPoint(Float3(1.f, 2.f, 3.f), types));
+  EXPECT_TRUE(types[1].used);
+  // The editor may remove the last type while zones still use it: they
+  // contain nothing until a type of that id is back.
+  CubeZone orphan(2, Float3(1.f, 2.f, 3.f), Float3(2.f, 4.f, 6.f));
+  EXPECT_FALSE(orphan.containsPoint(Float3(1.f, 2.f, 3.f), types));
+  addType(1, 1, 1, true);
+  EXPECT_TRUE(orphan.containsPoint(Float3(1.f, 2.f, 3.f), types));
 }
 
 TEST_F(CubeZoneTest, ANegativeTypeIdEndsWithTheReport) {
-  ChildResult result = runInChild([] { CubeZone(-1, Float3(), Float3(1.f, 1.f, 1.f)).containsPoint(Float3()); });
+  ChildResult result = runInChild([&] { CubeZone(-1, Float3(), Float3(1.f, 1.f, 1.f)).containsPoint(Float3(), types); });
   EXPECT_EQ(1, result.exitCode);
   EXPECT_NE(std::string::npos, result.err.find("Condition: id >= 0")) << result.err;
 }
@@ -62,8 +69,7 @@ TEST_F(CubeZoneTest, RecordIs56BytesWithoutShadowPointsAndKeepsTheShadowFaceOrde
   shaded.id = 1;
   shaded.reserved = 77;
   shaded.faceFullyShadowed[SHADOW_FACE_RIGHT] = true;
-  shaded.editShadowTriangles(SHADOW_FACE_TOP) = {Float3(0.f, 0.5f, 0.f), Float3(0.5f, 0.5f, 0.f),
-                                                        Float3(0.f, 0.5f, 0.5f)};
+  shaded.setShadowTriangles(SHADOW_FACE_TOP, {Float3(0.f, 0.5f, 0.f), Float3(0.5f, 0.5f, 0.f), Float3(0.f, 0.5f, 0.5f)});
   std::string bytes = recordOf(shaded);
   ASSERT_EQ(56u + 36u, bytes.size());
   // -x: 0 points; +x: fully shadowed; -y: 0; +y: 3 points.
@@ -76,9 +82,28 @@ TEST_F(CubeZoneTest, RecordIs56BytesWithoutShadowPointsAndKeepsTheShadowFaceOrde
   EXPECT_EQ(77, back.reserved);
   for (int face = 0; face < 6; ++face) {
     EXPECT_EQ(shaded.faceFullyShadowed[face], back.faceFullyShadowed[face]) << face;
-    EXPECT_EQ(shaded.shadowTriangles(face), back.shadowTriangles(face)) << face;
+    EXPECT_EQ(shaded.shadowTriangles(face).toVector(), back.shadowTriangles(face).toVector()) << face;
   }
   EXPECT_EQ(bytes, recordOf(back));
+}
+
+TEST_F(CubeZoneTest, ShadowTrianglesOfEachFaceAreSetAloneAndCopiedWithTheZone) {
+  CubeZone zone = unitZone(0, 0, 0);
+  const std::vector<Float3> left = {Float3(-0.5f, 0.f, 0.f), Float3(-0.5f, 0.5f, 0.f), Float3(-0.5f, 0.f, 0.5f)};
+  const std::vector<Float3> front = {Float3(0.f, 0.f, 0.5f), Float3(0.5f, 0.f, 0.5f), Float3(0.f, 0.5f, 0.5f),
+                                     Float3(0.1f, 0.f, 0.5f), Float3(0.2f, 0.f, 0.5f), Float3(0.3f, 0.5f, 0.5f)};
+  zone.setShadowTriangles(SHADOW_FACE_FRONT, front);
+  zone.setShadowTriangles(SHADOW_FACE_LEFT, left);
+  CubeZone copy = zone;
+  zone.setShadowTriangles(SHADOW_FACE_FRONT, {});
+  EXPECT_EQ(left, zone.shadowTriangles(SHADOW_FACE_LEFT).toVector());
+  EXPECT_TRUE(zone.shadowTriangles(SHADOW_FACE_FRONT).empty());
+  EXPECT_EQ(front, copy.shadowTriangles(SHADOW_FACE_FRONT).toVector()) << "the copy keeps its own points";
+  EXPECT_EQ(left, copy.shadowTriangles(SHADOW_FACE_LEFT).toVector());
+  for (int face : {SHADOW_FACE_RIGHT, SHADOW_FACE_BOTTOM, SHADOW_FACE_TOP, SHADOW_FACE_BACK})
+    EXPECT_TRUE(copy.shadowTriangles(face).empty()) << face;
+  copy.clearShadowTriangles();
+  EXPECT_TRUE(copy.shadowTriangles(SHADOW_FACE_FRONT).empty());
 }
 
 TEST_F(CubeZoneTest, DamagedRecordsAreRefusedWithTheirOffset) {

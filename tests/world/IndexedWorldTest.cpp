@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 
 #include "WorldTestHelpers.h"
@@ -33,27 +34,25 @@ std::string emptyWorld() {
 
 std::string smallWorld() {
   CubeTypeManager types;
-  WorldIndexator table(16.f, 1.f);
-  buildSmallWorld(types, table);
-  return worldBytes(types, table);
+  WorldIndexator table(types, 16.f, 1.f);
+  buildSmallWorld(table);
+  return worldBytes(table);
 }
 
 // Runs `body` with an IndexedWorld loaded from `path`; the world is
 // destroyed afterwards, leaving the process-wide pointers unset.
 template <typename Body>
 void withWorld(const std::string& path, Body body, XMLSimple settings = config()) {
-  testing::internal::CaptureStdout();
-  {
-    IndexedWorld world(settings, nullptr, path, nullptr);
-    body(world);
-  }
-  testing::internal::GetCapturedStdout();
+  std::unique_ptr<IndexedWorld> world;
+  printed([&] { world.reset(new IndexedWorld(settings, nullptr, path, nullptr)); });
+  body(*world);
+  printed([&] { world.reset(); });
 }
 
 TEST(WorldFile, AnEmptyWorldIs165Bytes) {
   CubeTypeManager types;
-  WorldIndexator table(16.f, 1.f);
-  std::string bytes = worldBytes(types, table);
+  WorldIndexator table(types, 16.f, 1.f);
+  std::string bytes = worldBytes(table);
   EXPECT_EQ(165u, bytes.size());
   EXPECT_EQ(emptyWorld(), bytes);
 }
@@ -63,13 +62,7 @@ TEST(WorldFile, LoadingAndSavingGivesIdenticalBytes) {
   for (const std::string& original : {emptyWorld(), smallWorld()}) {
     std::string path = dir.write("world.dat", original);
     std::string out;
-    withWorld(path, [&](IndexedWorld& world) {
-      testing::internal::GetCapturedStdout();
-      testing::internal::CaptureStdout();
-      EXPECT_TRUE(world.saveWorld(dir.file("again.dat")));
-      out = testing::internal::GetCapturedStdout();
-      testing::internal::CaptureStdout();
-    });
+    withWorld(path, [&](IndexedWorld& world) { out = printed([&] { EXPECT_TRUE(world.saveWorld(dir.file("again.dat"))); }); });
     EXPECT_EQ("==== Saving world to file '" + dir.file("again.dat") + "'\n==== World saved to file\n", out);
     EXPECT_EQ(original, readFile(dir.file("again.dat")));
   }
@@ -92,8 +85,8 @@ TEST(WorldFile, LoadingReplacesTheWorldAndPrintsItsLines) {
     EXPECT_TRUE(home.cubeZones[0].faceFullyShadowed[SHADOW_FACE_RIGHT]);
     EXPECT_EQ(3u, home.cubeZones[0].shadowTriangles(SHADOW_FACE_TOP).size());
     ASSERT_EQ(1u, home.objects.size());
-    EXPECT_EQ(2, home.objects[0].type);
-    EXPECT_EQ(0.f, home.objects[0].localVariable1);
+    EXPECT_EQ(2, home.objects[0]->type);
+    EXPECT_EQ(0.f, home.objects[0]->localVariable1);
     EXPECT_EQ(1u, worldIndexator->getRegion(Int3(0, 1, 1)).cubeZones.size());
 
     // Loading again replaces everything.
@@ -111,6 +104,44 @@ TEST(WorldFile, LoadingReplacesTheWorldAndPrintsItsLines) {
   EXPECT_EQ(nullptr, cotm);
 }
 
+// The cell order of the file, from bytes laid out here by hand: k innermost,
+// then j, then i; in each cell its zones record, then its objects record.
+TEST(WorldFile, CellsFollowOneAnotherWithTheirZAxisInnermost) {
+  auto zoneRecord = [](float x, float y, float z) {
+    std::string bytes;
+    for (float v : {x, y, z, 1.f, 1.f, 1.f}) bytes += floatBytes(v);
+    bytes += int32Bytes(0) + int32Bytes(0);  // type id, reserved
+    for (int face = 0; face < 6; ++face) bytes += int32Bytes(0);
+    return bytes;
+  };
+  std::string file = "WORLD" + int32Bytes(1) + int32Bytes(1);
+  for (int face = 0; face < 6; ++face) file += int32Bytes(1) + "a";
+  file += std::string("\1\1\1\1", 4);
+  for (int v : {-1, -1, -1, 2, 2, 2}) file += int32Bytes(v);
+  // One zone in cell (0, 0, 1), i.e. region (-1, -1, 0); one in cell (1, 0, 0),
+  // region (0, -1, -1); an object in cell (0, 1, 0), region (-1, 0, -1).
+  const std::string none = int32Bytes(0) + int32Bytes(0);
+  const std::string cells[8] = {
+      none + none,                                                            // (0, 0, 0)
+      int32Bytes(1) + int32Bytes(0) + zoneRecord(-8.f, -8.f, 8.f) + none,     // (0, 0, 1)
+      none + int32Bytes(1) + int32Bytes(0) + floatBytes(-3.f) + floatBytes(5.f) + floatBytes(-3.f) + int32Bytes(9),
+      none + none,                                                            // (0, 1, 1)
+      int32Bytes(1) + int32Bytes(0) + zoneRecord(8.f, -8.f, -8.f) + none,     // (1, 0, 0)
+      none + none, none + none, none + none};
+  for (const std::string& cell : cells) file += cell;
+
+  CubeTypeManager types;
+  WorldIndexator table(types, 16.f, 1.f);
+  ASSERT_EQ("", readWorldBytes(file, table));
+  EXPECT_EQ(Float3(-8.f, -8.f, 8.f), table.getRegion(Int3(0, 0, 1)).cubeZones.at(0).position);
+  EXPECT_EQ(Float3(8.f, -8.f, -8.f), table.getRegion(Int3(1, 0, 0)).cubeZones.at(0).position);
+  EXPECT_EQ(9, table.getRegion(Int3(0, 1, 0)).objects.at(0)->type);
+  // Each lies in the region of its own position, and the writer lays the cells out the same way.
+  EXPECT_EQ(Int3(0, 0, 1), table.regionIndexOf(Float3(-8.f, -8.f, 8.f)));
+  EXPECT_EQ(Int3(0, 1, 0), table.regionIndexOf(Float3(-3.f, 5.f, -3.f)));
+  EXPECT_TRUE(worldBytes(table) == file);
+}
+
 TEST(WorldFile, ExtensionDataIsSkippedWhenReadAndDroppedWhenSaved) {
   // The first cell's zones record and the last cell's objects record carry extension data.
   std::string bytes = emptyWorld();
@@ -119,7 +150,7 @@ TEST(WorldFile, ExtensionDataIsSkippedWhenReadAndDroppedWhenSaved) {
   TempDir dir;
   std::string path = dir.write("world.dat", withExtension);
   withWorld(path, [&](IndexedWorld& world) {
-    for (const WorldRegion& region : worldIndexator->tableRegions) EXPECT_TRUE(region.isEmpty());
+    for (const std::unique_ptr<WorldRegion>& region : worldIndexator->tableRegions) EXPECT_TRUE(region->isEmpty());
     EXPECT_TRUE(world.saveWorld(path));
   });
   EXPECT_EQ(bytes, readFile(path));
@@ -188,11 +219,7 @@ TEST(WorldFile, AFailedSaveKeepsTheOldFileAndTheWorld) {
   mkdir(dir.file("directory").c_str(), 0700);
   withWorld(path, [&](IndexedWorld& world) {
     for (const std::string& target : {dir.file("missing/world.dat"), dir.file("directory")}) {
-      testing::internal::GetCapturedStdout();
-      testing::internal::CaptureStdout();
-      EXPECT_FALSE(world.saveWorld(target)) << target;
-      std::string out = testing::internal::GetCapturedStdout();
-      testing::internal::CaptureStdout();
+      std::string out = printed([&] { EXPECT_FALSE(world.saveWorld(target)) << target; });
       EXPECT_NE(std::string::npos, out.find("!!! ERROR !!! the world was not saved (")) << out;
       EXPECT_NE(std::string::npos, out.find("'" + target + "' is unchanged\n")) << out;
       EXPECT_FALSE(FileManager::fileExists(SafeFileWriter::partialFileName(target)));
@@ -220,6 +247,29 @@ TEST(WorldFile, AFailedSaveKeepsTheOldFileAndTheWorld) {
   EXPECT_FALSE(FileManager::fileExists(SafeFileWriter::partialFileName(path)));
 }
 
+// The editor may remove the last cube type while zones still use it. Such a
+// world would be refused by its own reader: saving refuses it and keeps the
+// old file, until a type of that id exists again.
+TEST(WorldFile, AWorldItsReaderWouldRefuseIsNotSaved) {
+  TempDir dir;
+  std::string before = smallWorld();
+  std::string path = dir.write("world.dat", before);
+  withWorld(path, [&](IndexedWorld& world) {
+    cubeTypeManager->removeLastCubeType();  // the glass zone at (-20.5, 0.5, 0.5) keeps type 1
+    std::string out = printed([&] { EXPECT_FALSE(world.saveWorld(path)); });
+    EXPECT_EQ("==== Saving world to file '" + path +
+                  "'\n!!! ERROR !!! the world was not saved (zone at (-20.5, 0.5, 0.5): cube type id 1 is out of "
+                  "range (the world has 1 cube types)); '" + path + "' is unchanged\n",
+              out);
+    EXPECT_EQ(before, readFile(path));
+    EXPECT_FALSE(FileManager::fileExists(SafeFileWriter::partialFileName(path)));
+
+    printed([&] { world.addCubeType({"glass.png", "", "", "", "", ""}, 0, 1, 0, false); });
+    printed([&] { EXPECT_TRUE(world.saveWorld(path)); });
+  });
+  EXPECT_EQ(before, readFile(path));
+}
+
 TEST(IndexedWorld, PlacesZonesAndObjectsAndClearsRegionsButNotTypes) {
   TempDir dir;
   std::string path = dir.write("world.dat", smallWorld());
@@ -228,20 +278,23 @@ TEST(IndexedWorld, PlacesZonesAndObjectsAndClearsRegionsButNotTypes) {
     EXPECT_EQ(8.f, world.sizeOneRegion);
     EXPECT_TRUE(world.addCubeZone(Float3(1.f, 1.f, 1.f), Float3(1.f, 1.f, 1.f), 1));
     EXPECT_FALSE(world.addCubeZone(Float3(8.f, 1.f, 1.f), Float3(1.f, 1.f, 1.f), 1));  // spans two regions
+    std::string refused = printed([&] {
+      EXPECT_FALSE(world.addCubeZone(Float3(1.f, 1.f, 1.f), Float3(1.f, 1.f, 1.f), 2));  // no such type
+      EXPECT_FALSE(world.addObject(Float3(4.f, 4.f, 4.f), -1));
+    });
+    EXPECT_EQ(2, std::count(refused.begin(), refused.end(), '\n')) << refused;
     EXPECT_TRUE(world.addObject(Float3(4.f, 4.f, 4.f), 7));
     const WorldRegion& region = worldIndexator->getRegion(Int3(2, 1, 1));
     EXPECT_EQ(1, region.cubeZones.back().id);
     EXPECT_EQ(0, region.cubeZones.back().reserved);
-    EXPECT_EQ(7, region.objects.back().type);
+    EXPECT_EQ(7, region.objects.back()->type);
     world.clearRegions();
     EXPECT_EQ(Int3(2, 2, 2), worldIndexator->tableRegionSize);
     EXPECT_EQ(2, cubeTypeManager->count());
 
     // Saving looks every type up, which marks it used.
     cubeTypeManager->markAllUnused();
-    testing::internal::GetCapturedStdout();
-    testing::internal::CaptureStdout();
-    EXPECT_TRUE(world.saveWorld(dir.file("saved.dat")));
+    printed([&] { EXPECT_TRUE(world.saveWorld(dir.file("saved.dat"))); });
     EXPECT_TRUE((*cubeTypeManager)[0].used && (*cubeTypeManager)[1].used);
   }, config(0.5, 16));
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <limits>
 
 #include "WorldTestHelpers.h"
@@ -11,13 +13,7 @@ namespace {
 // Regions of 16 world units, cubes of 1.
 class WorldIndexatorTest : public WithCubeTypes {
  protected:
-  // A unit cube with its low corner at (x, y, z).
-  static CubeZone unitZone(float x, float y, float z, int type = 0) {
-    return CubeZone(type, Float3(x + 0.5f, y + 0.5f, z + 0.5f), Float3(1.f, 1.f, 1.f));
-  }
   WorldRegion& regionAt(const Int3& regionIndex) { return table.getRegion(regionIndex - table.tableRegionOrigin); }
-
-  WorldIndexator table{16.f, 1.f};
 };
 
 TEST_F(WorldIndexatorTest, RegionIndicesUseFloor) {
@@ -46,43 +42,89 @@ TEST_F(WorldIndexatorTest, TheTableGrowsInAnyDirectionAndKeepsRegionsAtTheirInde
   ASSERT_TRUE(table.addObject(CustomObject(Float3(-40.f, 100.f, 70.f), 3)));
   EXPECT_EQ(Int3(-4, -1, -1), table.tableRegionOrigin);
   EXPECT_EQ(Int3(10, 8, 6), table.tableRegionSize);
-  EXPECT_EQ(3, regionAt(Int3(-3, 6, 4)).objects.at(0).type);
+  EXPECT_EQ(3, regionAt(Int3(-3, 6, 4)).objects.at(0)->type);
   EXPECT_EQ(1u, regionAt(Int3(5, 0, 0)).cubeZones.size());
 }
 
 TEST_F(WorldIndexatorTest, ACornerMayPokeOneHundredthIntoTheNextRegion) {
-  // Upper corner 0.005 beyond x = 16: the region of the lower corner.
-  ASSERT_TRUE(table.addCubeZone(CubeZone(0, Float3(15.505f, 0.5f, 0.5f), Float3(1.f, 1.f, 1.f))));
-  EXPECT_EQ(1u, regionAt(Int3(0, 0, 0)).cubeZones.size());
-  // Lower corner 0.005 below x = 16: the region of the upper corner.
-  ASSERT_TRUE(table.addCubeZone(CubeZone(0, Float3(16.495f, 0.5f, 0.5f), Float3(1.f, 1.f, 1.f))));
-  EXPECT_EQ(1u, regionAt(Int3(1, 0, 0)).cubeZones.size());
-  // Half a cube across the border: refused, nothing stored, nothing grown.
+  // A unit zone across x = 16 (and across y = 16, z = -16 on the other
+  // axes): the corner that pokes over is `beyond` past the border.
+  struct Case {
+    float beyond;
+    bool upper;            // the upper corner pokes into region 1, else the lower into region 0
+    int axis;
+    const char* expected;  // "0", "1" or "refused"
+  } cases[] = {
+      {0.009f, true, 0, "0"},  {0.011f, true, 0, "refused"},  {0.005f, true, 0, "0"},
+      {0.009f, false, 0, "1"}, {0.011f, false, 0, "refused"}, {0.5f, true, 0, "refused"},
+      {0.009f, true, 1, "0"},  {0.011f, true, 1, "refused"},  {0.009f, false, 2, "1"},
+      {0.011f, false, 2, "refused"},
+  };
+  for (const Case& c : cases) {
+    WorldIndexator fresh(types, 16.f, 1.f);
+    float border = c.axis == 2 ? -16.f : 16.f;
+    Float3 centre(0.5f, 0.5f, 0.5f);
+    centre[c.axis] = c.upper ? border + c.beyond - 0.5f : border - c.beyond + 0.5f;
+    Int3 home;
+    bool placed = fresh.findRegionForBox(centre, Float3(1.f, 1.f, 1.f), home);
+    std::string where = !placed ? "refused" : home[c.axis] + fresh.tableRegionOrigin[c.axis] == (c.axis == 2 ? -2 : 0) ? "0" : "1";
+    EXPECT_EQ(c.expected, where) << "axis " << c.axis << ", " << (c.upper ? "upper" : "lower") << " corner "
+                                 << c.beyond << " beyond the border";
+  }
+  // A refused zone stores nothing and grows nothing.
   Int3 size = table.tableRegionSize;
   EXPECT_FALSE(table.addCubeZone(CubeZone(0, Float3(16.f, 0.5f, 0.5f), Float3(1.f, 1.f, 1.f))));
   EXPECT_EQ(size, table.tableRegionSize);
-  EXPECT_EQ(1u, regionAt(Int3(0, 0, 0)).cubeZones.size());
-  EXPECT_EQ(1u, regionAt(Int3(1, 0, 0)).cubeZones.size());
+  for (const std::unique_ptr<WorldRegion>& region : table.tableRegions) EXPECT_TRUE(region->isEmpty());
+}
+
+TEST_F(WorldIndexatorTest, ZonesAndObjectsAWorldFileCouldNotHoldAreRefusedWithOneLine) {
+  struct Case {
+    std::function<bool()> add;
+    std::string line;
+  } cases[] = {
+      {[&] { return table.addCubeZone(unitZone(1, 1, 1, 2)); },
+       "Placement refused: zone at (1.5, 1.5, 1.5): cube type id 2 is out of range (the world has 2 cube types)\n"},
+      {[&] { return table.addCubeZone(unitZone(1, 1, 1, -1)); },
+       "Placement refused: zone at (1.5, 1.5, 1.5): cube type id -1 is out of range (the world has 2 cube types)\n"},
+      {[&] { return table.addCubeZone(CubeZone(0, Float3(1.f, 1.f, 1.f), Float3(1.f, INFINITY, 1.f))); },
+       "Placement refused: zone at (1, 1, 1) of size (1, inf, 1) is not a finite box\n"},
+      {[&] { return table.addObject(CustomObject(Float3(1.f, 2.f, 3.f), maxCustomObjectTypes)); },
+       "Placement refused: object at (1, 2, 3): object type 65536 is out of range (0 to 65535)\n"},
+      {[&] { return table.addObject(CustomObject(Float3(1.f, 2.f, 3.f), -4)); },
+       "Placement refused: object at (1, 2, 3): object type -4 is out of range (0 to 65535)\n"},
+  };
+  for (const Case& c : cases) {
+    bool added = true;
+    EXPECT_EQ(c.line, printed([&] { added = c.add(); }));
+    EXPECT_FALSE(added) << c.line;
+  }
+  for (const std::unique_ptr<WorldRegion>& region : table.tableRegions) EXPECT_TRUE(region->isEmpty());
+  EXPECT_TRUE(table.addObject(CustomObject(Float3(1.f, 2.f, 3.f), maxCustomObjectTypes - 1)));
 }
 
 TEST_F(WorldIndexatorTest, PlacementsBeyondTheTableLimitsAreRefusedWithOneLine) {
   struct Case {
     const char* name;
     Float3 position;
+    const char* refusal;  // how both lines start
   } cases[] = {
-      {"beyond 4096 regions on x", Float3(4095 * 16.f + 1.f, 0.f, 0.f)},
-      {"far below", Float3(0.f, -1e9f, 0.f)},
-      {"huge", Float3(3e38f, 0.f, 0.f)},
-      {"infinite", Float3(0.f, 0.f, -std::numeric_limits<float>::infinity())},
-      {"not a number", Float3(std::numeric_limits<float>::quiet_NaN(), 0.f, 0.f)},
+      {"beyond 4096 regions on x", Float3(4095 * 16.f + 1.f, 0.f, 0.f), "Placement refused: region ("},
+      {"far below", Float3(0.f, -1e9f, 0.f), "Placement refused: region ("},
+      {"huge", Float3(3e38f, 0.f, 0.f), "Placement refused: region ("},
+      // A world file could not hold these.
+      {"infinite", Float3(0.f, 0.f, -std::numeric_limits<float>::infinity()), "Placement refused: "},
+      {"not a number", Float3(std::numeric_limits<float>::quiet_NaN(), 0.f, 0.f), "Placement refused: "},
   };
   for (const Case& c : cases) {
-    testing::internal::CaptureStdout();
-    EXPECT_FALSE(table.addObject(CustomObject(c.position, 0))) << c.name;
-    EXPECT_FALSE(table.addCubeZone(CubeZone(0, c.position + Float3(0.5f, 0.5f, 0.5f), Float3(1.f, 1.f, 1.f))))
-        << c.name;
-    std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(0u, out.find("Placement refused: region (")) << c.name << ": " << out;
+    std::string out = printed([&] {
+      EXPECT_FALSE(table.addObject(CustomObject(c.position, 0))) << c.name;
+      EXPECT_FALSE(table.addCubeZone(CubeZone(0, c.position + Float3(0.5f, 0.5f, 0.5f), Float3(1.f, 1.f, 1.f))))
+          << c.name;
+    });
+    size_t second = out.find('\n') + 1;
+    EXPECT_EQ(0u, out.find(c.refusal)) << c.name << ": " << out;
+    EXPECT_EQ(second, out.find(c.refusal, second)) << c.name << ": " << out;
     EXPECT_EQ(2, std::count(out.begin(), out.end(), '\n')) << out;  // one line per refusal
     EXPECT_EQ(Int3(2, 2, 2), table.tableRegionSize) << c.name;
   }
@@ -185,32 +227,105 @@ TEST_F(WorldIndexatorTest, GroundHeightTakesTheHighestTopOfTheHighestRegionRow) 
   EXPECT_EQ(lowest, table.groundHeight(900.f, 4.5f));  // column outside the table
 }
 
-TEST_F(WorldIndexatorTest, EveryChangeOrAttemptedChangeDropsTheRegionsMesh) {
+// The mesh lives with whoever draws regions; it is out of date once the
+// region's revision moved.
+TEST_F(WorldIndexatorTest, EveryChangeOrAttemptedChangeMovesTheRegionsRevision) {
   WorldRegion& region = regionAt(Int3(0, 0, 0));
-  auto withMesh = [&] {
-    region.vbo.reset(new VBO);
-    return &region;
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  } cases[] = {
+      {"adding a zone", [&] { ASSERT_TRUE(table.addCubeZone(unitZone(1, 1, 1))); }},
+      {"adding an object", [&] { ASSERT_TRUE(table.addObject(CustomObject(Float3(2.f, 2.f, 2.f), 0))); }},
+      {"removing nothing", [&] { EXPECT_FALSE(table.removeAt(Float3(9.f, 9.f, 9.f))); }},
+      {"removing the nearest", [&] { EXPECT_TRUE(table.removeNearest(Float3(9.f, 9.f, 9.f))); }},
+      {"clearing", [&] { table.clearRegionAt(Float3(9.f, 9.f, 9.f)); }},
+      {"dropping every mesh", [&] { table.dropAllMeshes(); }},
+      {"growing the table", [&] { ASSERT_TRUE(table.addCubeZone(unitZone(-40, 1, 1))); }},
   };
-  withMesh();
-  ASSERT_TRUE(table.addCubeZone(unitZone(1, 1, 1)));
-  EXPECT_EQ(nullptr, region.vbo);
-  withMesh();
-  ASSERT_TRUE(table.addObject(CustomObject(Float3(2.f, 2.f, 2.f), 0)));
-  EXPECT_EQ(nullptr, region.vbo);
-  withMesh();
-  EXPECT_FALSE(table.removeAt(Float3(9.f, 9.f, 9.f)));
-  EXPECT_EQ(nullptr, region.vbo);
-  withMesh();
-  EXPECT_TRUE(table.removeNearest(Float3(9.f, 9.f, 9.f)));
-  EXPECT_EQ(nullptr, region.vbo);
-  withMesh();
-  table.clearRegionAt(Float3(9.f, 9.f, 9.f));
-  EXPECT_EQ(nullptr, region.vbo);
-  withMesh();
-  regionAt(Int3(-1, -1, -1)).vbo.reset(new VBO);
+  for (const Case& c : cases) {
+    uint64_t before = region.revision;
+    c.change();
+    EXPECT_NE(before, region.revision) << c.what;
+  }
+  uint64_t other = regionAt(Int3(-1, -1, -1)).revision;
   table.dropAllMeshes();
-  EXPECT_EQ(nullptr, region.vbo);
-  EXPECT_EQ(nullptr, regionAt(Int3(-1, -1, -1)).vbo);
+  EXPECT_NE(other, regionAt(Int3(-1, -1, -1)).revision);
+  uint64_t untouched = regionAt(Int3(-1, -1, -1)).revision;
+  ASSERT_TRUE(table.addCubeZone(unitZone(1, 1, 1)));
+  EXPECT_EQ(untouched, regionAt(Int3(-1, -1, -1)).revision) << "a change elsewhere leaves it alone";
+}
+
+// What a frame hands out (a region being maintained, the current object)
+// stays valid while a script grows the table and objects move.
+TEST_F(WorldIndexatorTest, RegionsAndObjectsKeepTheirIdentityWhileTheTableGrowsAndObjectsMove) {
+  std::shared_ptr<CustomObject> object = std::make_shared<CustomObject>(Float3(2.f, 2.f, 2.f), 4);
+  ASSERT_TRUE(table.addObject(object));
+  ASSERT_TRUE(table.addObject(CustomObject(Float3(3.f, 3.f, 3.f), 5)));
+  WorldRegion& home = regionAt(Int3(0, 0, 0));
+  ASSERT_EQ(object, home.objects.front());
+  std::weak_ptr<CustomObject> current = object;
+  object.reset();
+
+  // Zones far away grow the table at both ends; the region is still the same one.
+  ASSERT_TRUE(table.addCubeZone(unitZone(200, 1, 1)));
+  ASSERT_TRUE(table.addCubeZone(unitZone(-200, -200, 1)));
+  EXPECT_EQ(&home, &regionAt(Int3(0, 0, 0)));
+
+  // Moved within its region: to the end of the list, the same instance.
+  std::shared_ptr<CustomObject> moving = current.lock();
+  moving->position = Float3(2.5f, 2.f, 2.f);
+  ASSERT_TRUE(table.refileObject(home, moving));
+  ASSERT_EQ(2u, home.objects.size());
+  EXPECT_EQ(moving, home.objects.back());
+  // Moved into a region beyond the table: the table grows, the instance moves.
+  moving->position = Float3(-500.f, 2.f, 2.f);
+  uint64_t revision = home.revision;
+  ASSERT_TRUE(table.refileObject(home, moving));
+  EXPECT_EQ(1u, home.objects.size());
+  EXPECT_NE(revision, home.revision);
+  WorldRegion& far = regionAt(Int3(-32, 0, 0));
+  ASSERT_EQ(1u, far.objects.size());
+  EXPECT_EQ(moving, far.objects.front());
+  EXPECT_EQ(4, far.objects.front()->type);
+  // Refused: it stays where it was.
+  moving->position = Float3(1e30f, 0.f, 0.f);
+  printed([&] { EXPECT_FALSE(table.refileObject(far, moving)); });
+  EXPECT_EQ(moving, far.objects.front());
+
+  // Removed: a reference kept from the frame expires.
+  moving->position = Float3(-500.f, 2.f, 2.f);
+  moving.reset();
+  ASSERT_TRUE(table.removeAt(Float3(-500.f, 2.f, 2.f)));
+  EXPECT_TRUE(current.expired());
+}
+
+TEST_F(WorldIndexatorTest, ReadingAndFreeingTheTableReportEveryCellInFileOrder) {
+  ASSERT_TRUE(table.addCubeZone(unitZone(20, 1, 1)));  // 3 x 2 x 2 regions
+  std::string bytes = worldBytes(table);
+  std::vector<std::string> calls;
+  auto record = [&calls](TableWork work, size_t done, size_t count) {
+    calls.push_back((work == TableWork::Loading ? "load " : "free ") + std::to_string(done) + "/" +
+                    std::to_string(count));
+  };
+  {
+    CubeTypeManager otherTypes;
+    WorldIndexator other(otherTypes, 16.f, 1.f);
+    other.progress = record;
+    ASSERT_EQ("", readWorldBytes(bytes, other));
+    ASSERT_EQ(8u + 12u, calls.size()) << "the fresh table is freed before the file's is read";
+    EXPECT_EQ("free 1/8", calls[0]);
+    EXPECT_EQ("free 8/8", calls[7]);
+    EXPECT_EQ("load 1/12", calls[8]);
+    EXPECT_EQ("load 12/12", calls[19]);
+    calls.clear();
+    other.resetTable();
+    EXPECT_EQ(12u + 0u, calls.size());
+    EXPECT_EQ("free 12/12", calls.back());
+    calls.clear();
+  }
+  ASSERT_EQ(8u, calls.size()) << "destroying the table frees its cells too";
+  EXPECT_EQ("free 8/8", calls.back());
 }
 
 TEST_F(WorldIndexatorTest, ResetTableEmptiesEverything) {
@@ -218,7 +333,7 @@ TEST_F(WorldIndexatorTest, ResetTableEmptiesEverything) {
   table.resetTable();
   EXPECT_EQ(Int3(-1, -1, -1), table.tableRegionOrigin);
   EXPECT_EQ(Int3(2, 2, 2), table.tableRegionSize);
-  for (const WorldRegion& region : table.tableRegions) EXPECT_TRUE(region.isEmpty());
+  for (const std::unique_ptr<WorldRegion>& region : table.tableRegions) EXPECT_TRUE(region->isEmpty());
 }
 
 }  // namespace

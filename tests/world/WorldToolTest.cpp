@@ -24,8 +24,8 @@ std::string patched(std::string bytes, size_t offset, int32_t value) {
 // The 165 bytes of an empty world.
 std::string emptyWorld() {
   CubeTypeManager types;
-  WorldIndexator table(16.f, 1.f);
-  return worldBytes(types, table);
+  WorldIndexator table(types, 16.f, 1.f);
+  return worldBytes(table);
 }
 
 // One cube type named "a" on every face (bytes 13 to 46), the table at 47,
@@ -33,27 +33,36 @@ std::string emptyWorld() {
 // (record at 143, type at 155).
 std::string oneZoneWorld() {
   CubeTypeManager types;
-  WorldIndexator table(16.f, 1.f);
-  testing::internal::CaptureStdout();
-  types.addCubeType({"a", "a", "a", "a", "a", "a"}, 1, 1, 1, true);
-  testing::internal::GetCapturedStdout();
+  WorldIndexator table(types, 16.f, 1.f);
+  printed([&] { types.addCubeType({"a", "a", "a", "a", "a", "a"}, 1, 1, 1, true); });
   EXPECT_TRUE(table.addCubeZone(CubeZone(0, Float3(-0.5f, -0.5f, -0.5f), Float3(1.f, 1.f, 1.f))));
   EXPECT_TRUE(table.addObject(CustomObject(Float3(-1.f, -1.f, -1.f), 3)));
-  return worldBytes(types, table);
+  return worldBytes(table);
 }
 
-TEST(WorldTool, EveryTruncationOfASmallWorldIsRefusedWithAMessage) {
+std::string smallWorld() {
   CubeTypeManager types;
-  WorldIndexator table(16.f, 1.f);
-  buildSmallWorld(types, table);
-  std::string world = worldBytes(types, table);
-  TempDir dir;
+  WorldIndexator table(types, 16.f, 1.f);
+  buildSmallWorld(table);
+  return worldBytes(table);
+}
+
+// Every truncation is refused by the reader with a message naming a byte;
+// a few go through the tool to see the message reach its user.
+TEST(WorldTool, EveryTruncationOfASmallWorldIsRefusedWithAMessage) {
+  std::string world = smallWorld();
   for (size_t length = 0; length < world.size(); ++length) {
+    CubeTypeManager types;
+    WorldIndexator table(types, 16.f, 1.f);
+    EXPECT_EQ(0u, readWorldBytes(world.substr(0, length), table).find("world.dat: byte "))
+        << "truncated to " << length << " bytes";
+  }
+  TempDir dir;
+  for (size_t length : {size_t(3), world.size() / 2, world.size() - 1}) {
     dir.write("world.dat", world.substr(0, length));
     ChildResult result = runTool({"check", "world.dat"}, dir.path());
     SCOPED_TRACE("truncated to " + std::to_string(length) + " bytes");
     EXPECT_EQ(1, result.exitCode) << describe(result);
-    EXPECT_EQ(0, result.signal);
     EXPECT_EQ(0u, result.err.find("world.dat: byte ")) << result.err;
     EXPECT_EQ(1, std::count(result.err.begin(), result.err.end(), '\n')) << result.err;
   }
@@ -111,11 +120,8 @@ TEST(WorldTool, DamagedFilesAreRefusedWithFileByteAndProblem) {
 }
 
 TEST(WorldTool, InfoDescribesTypesTableAndCounts) {
-  CubeTypeManager types;
-  WorldIndexator table(16.f, 1.f);
-  buildSmallWorld(types, table);
   TempDir dir;
-  std::string world = worldBytes(types, table);
+  std::string world = smallWorld();
   dir.write("small.dat", world + "xyz");
   ChildResult result = runTool({"info", "small.dat"}, dir.path());
   EXPECT_EQ(0, result.exitCode) << describe(result);
@@ -181,11 +187,11 @@ TEST(WorldTool, TheDemoWorldIsTheToolsLandscapeAndFitsTheGame) {
 
   XMLSimple config(game + "world.xml");
   float sizeOneCube = static_cast<float>(config.getDouble("size_one_cube"));
-  WorldIndexator table(sizeOneCube * config.getInt("size_one_region"), sizeOneCube);
   CubeTypeManager types;
-  ASSERT_EQ("", readWorldBytes(committed, types, table));
+  WorldIndexator table(types, sizeOneCube * config.getInt("size_one_region"), sizeOneCube);
+  ASSERT_EQ("", readWorldBytes(committed, table));
   EXPECT_GE(types.count(), 4);
-  EXPECT_TRUE(committed == worldBytes(types, table)) << "loading and saving changes game/world.dat";
+  EXPECT_TRUE(committed == worldBytes(table)) << "loading and saving changes game/world.dat";
 
   // Every zone lies in the region that holds it, with the game's sizes.
   size_t zones = 0;

@@ -53,8 +53,8 @@ void addTree(WorldIndexator& table, int x, int z) {
 
 }  // namespace
 
-void buildDemoWorld(CubeTypeManager& types, WorldIndexator& table) {
-  addTypes(types);
+void buildDemoWorld(WorldIndexator& table) {
+  addTypes(table.cubeTypes);
   int r = demoCubesPerRegion;
   // Bedrock: one stone slab under every region column.
   for (int rx = 0; rx < extent / r; ++rx)

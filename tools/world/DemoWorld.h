@@ -9,5 +9,5 @@
 const float demoSizeOneCube = 1.0f;
 const int demoCubesPerRegion = 16;
 
-// Fills an empty type list and table with the landscape.
-void buildDemoWorld(CubeTypeManager& types, WorldIndexator& table);
+// Fills an empty table and its empty cube type list with the landscape.
+void buildDemoWorld(WorldIndexator& table);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "DemoWorld.h"
 #include "src/world/IndexedWorld.h"
@@ -30,7 +31,7 @@ const char* const faceLabels[6] = {"top", "bottom", "front", "back", "left", "ri
 
 struct LoadedWorld {
   CubeTypeManager types;
-  WorldIndexator table{toolSizeOneCube * toolCubesPerRegion, toolSizeOneCube};
+  WorldIndexator table{types, toolSizeOneCube * toolCubesPerRegion, toolSizeOneCube};
   unsigned long long fileSize = 0;
   unsigned long long trailingBytes = 0;
 };
@@ -43,18 +44,24 @@ bool load(const std::string& fileName, LoadedWorld& world) {
     std::cerr << fileName << ": cannot open: " << problem << std::endl;
     return false;
   }
-  BinaryReader in(fileName, file);
-  world.fileSize = in.bytesLeft();
-  bool ok = true;
-  try {
-    IndexedWorld::readWorld(in, world.types, world.table);
-    world.trailingBytes = in.bytesLeft();
-  } catch (const FileFormatError& error) {
-    std::cerr << error.what() << std::endl;
-    ok = false;
-  }
+  FileBytes bytes;
+  std::string error;
+  bool read = readWholeFile(file, bytes, error);
   std::fclose(file);
-  return ok;
+  if (!read) {
+    std::cerr << fileName << ": " << error << std::endl;
+    return false;
+  }
+  BinaryReader in(fileName, bytes.data.get(), bytes.size);
+  world.fileSize = in.bytesLeft();
+  try {
+    IndexedWorld::readWorld(in, world.table);
+  } catch (const FileFormatError& failure) {
+    std::cerr << failure.what() << std::endl;
+    return false;
+  }
+  world.trailingBytes = in.bytesLeft();
+  return true;
 }
 
 const char* yesNo(bool value) { return value ? "yes" : "no"; }
@@ -74,11 +81,11 @@ void printCubeTypes(const CubeTypeManager& types) {
 
 void printTable(const WorldIndexator& table) {
   size_t zones = 0, objects = 0, used = 0, fullyShadowed = 0, shadowTriangles = 0;
-  for (const WorldRegion& region : table.tableRegions) {
-    zones += region.cubeZones.size();
-    objects += region.objects.size();
-    used += region.isEmpty() ? 0 : 1;
-    for (const CubeZone& zone : region.cubeZones)
+  for (const std::unique_ptr<WorldRegion>& region : table.tableRegions) {
+    zones += region->cubeZones.size();
+    objects += region->objects.size();
+    used += region->isEmpty() ? 0 : 1;
+    for (const CubeZone& zone : region->cubeZones)
       for (int face = 0; face < 6; ++face) {
         fullyShadowed += zone.faceFullyShadowed[face] ? 1 : 0;
         shadowTriangles += zone.shadowTriangles(face).size() / 3;
@@ -112,12 +119,12 @@ int check(const std::string& fileName) {
 
 int makeDemo(const std::string& fileName) {
   CubeTypeManager types;
-  WorldIndexator table(demoSizeOneCube * demoCubesPerRegion, demoSizeOneCube);
-  buildDemoWorld(types, table);
+  WorldIndexator table(types, demoSizeOneCube * demoCubesPerRegion, demoSizeOneCube);
+  buildDemoWorld(table);
   BinaryWriter out;
-  IndexedWorld::writeWorld(out, types, table);
   std::string error;
-  if (!SafeFileWriter::replaceFile(fileName, out.data.data(), out.data.size(), error)) {
+  if (!IndexedWorld::writeWorld(out, table, error) ||
+      !SafeFileWriter::replaceFile(fileName, out.data.data(), out.data.size(), error)) {
     std::cerr << error << std::endl;
     return 1;
   }
