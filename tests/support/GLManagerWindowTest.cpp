@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <GL/glew.h>
+#include <unistd.h>
 
 #include <sstream>
 
@@ -77,6 +78,24 @@ TEST_F(Window, ExtensionListIsOneLineWithoutLineEnd) {
   std::string extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
   EXPECT_EQ("supported:" + extensions + " :", text);
   EXPECT_EQ(std::string::npos, text.find('\n'));
+}
+
+// A game folder may hold a symbolic link named extensions.txt: the list is
+// never written through it, and the start goes on.
+TEST(WindowAlone, TheExtensionListIsNeverWrittenThroughALink) {
+  if (ranInOwnProcess()) return;
+  TempDir outside, folder;
+  const std::string target = outside.write("target.txt", "keep");
+  ASSERT_EQ(0, symlink(target.c_str(), folder.file("extensions.txt").c_str()));
+  WorkingDirectory inFolder(folder.path());
+  testing::internal::CaptureStdout();
+  DeviceManager::create("cubewright", "", 800, 600, false);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ("keep", readFile(target));
+  EXPECT_NE(std::string::npos, out.find("The extension list was not written (cannot replace 'extensions.txt': it "
+                                        "is not a regular file).\n"))
+      << out;
+  DeviceManager::destroy();
 }
 
 TEST_F(Window, FirstFrameCountsAsTheLongestPeriod) {
