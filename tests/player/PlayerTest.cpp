@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <thread>
 
 #include "src/player/Player.h"
 #include "support/Animated3DModel.h"
@@ -14,8 +16,11 @@
 #include "support/Camera.h"
 #include "support/GLManager.h"
 #include "support/KeyboardManager.h"
+#include "support/SoundManager.h"
 #include "support/Sound_Abstract.h"
+#include "tests/common/AudioTesting.h"
 #include "tests/common/ChildProcess.h"
+#include "tests/common/TempDir.h"
 
 namespace {
 
@@ -128,6 +133,37 @@ TEST(PlayerSounds, AMissingSoundEndsTheProgram) {
     const char* condition = missing == 0 ? "Condition: soundWalk != NULL\n" : "Condition: soundJump != NULL\n";
     EXPECT_NE(std::string::npos, result.err.find(condition)) << result.err;
   }
+}
+
+// Through the sound manager and OpenAL Soft's wave driver: one jump, held
+// for a third of a second, is one jump sound, played once to its end.
+TEST(PlayerSounds, AJumpIsHeardOnceThroughTheSoundManager) {
+  TempDir dir;
+  const std::string walkFile = dir.write("sound/walk.wav", toneWave(0.2, 0));  // silence
+  const std::string jumpFile = dir.write("sound/jump.wav", toneWave(0.2));
+  const std::string recording = dir.file("out.wav");
+  ChildResult result = runInChild([&] {
+    useAudioDriver("wave", recording);
+    SoundManager sounds("cubewright");
+    Camera camera;
+    Player player(fiveBlankFrames(), sounds.getSound(walkFile), sounds.getSound(jumpFile), camera, Int2(800, 600),
+                  [](int, int) {});
+    BoxWorld world;
+    world.boxes.push_back(ground);
+    player.move(world, nothingHeld, 100);
+    for (int frame = 0; frame < 33; ++frame) {
+      player.move(world, holding(&PlayerControls::jump), 10000);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    while (player.soundJump->isPlaying()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  });
+  ASSERT_EQ(0, result.exitCode) << describe(result);
+  const Recording heard = readRecording(recording);
+  ASSERT_EQ("", heard.problem);
+  EXPECT_GT(heard.peak(0), 0.3f);
+  // A sine spends about 81% of its time above 0.3 of its peak.
+  const double secondsLoud = heard.framesAbove(0, 0.3f) / 0.81 / heard.sampleRate;
+  EXPECT_NEAR(0.2, secondsLoud, 0.04) << "one whole jump sound";
 }
 
 TEST(PlayerControlsTest, KeysOfBothCasesArrowsAndTheRightButton) {
