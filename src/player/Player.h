@@ -12,6 +12,7 @@
 // frame time, the window size), so the movement runs without a window; only
 // draw and the pointer warp touch the device.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>

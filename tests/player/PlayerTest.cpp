@@ -512,14 +512,23 @@ TEST_F(PlayerTest, SwitchingTheMovementTypeStopsThePlayerButKeepsTheGroundFlag) 
 }
 
 TEST_F(PlayerTest, AMovementTypeOutsideZeroToThreeEndsTheProgram) {
-  ChildResult result = runInChild([&] {
-    player.mvtType = 7;
-    frames(1, nothingHeld);
-  });
-  EXPECT_EQ(1, result.exitCode) << describe(result);
-  EXPECT_NE(std::string::npos, result.err.find("Condition: mvtType == MVT_TYPE_WALK\nMessage: Player: movement type 7 "
-                                               "is not 0 to 3\n"))
-      << result.err;
+  const struct {
+    std::function<void()> act;
+    std::string report;
+  } cases[] = {
+      {[&] {
+         player.mvtType = 7;
+         frames(1, nothingHeld);
+       },
+       "Condition: mvtType == MVT_TYPE_WALK\nMessage: Player: movement type 7 is not 0 to 3\n"},
+      {[&] { player.setMovementType(4); },
+       "Condition: type >= MVT_TYPE_WALK && type <= MVT_TYPE_NONE\nMessage: Player: movement type 4 is not 0 to 3\n"},
+  };
+  for (const auto& c : cases) {
+    ChildResult result = runInChild(c.act);
+    EXPECT_EQ(1, result.exitCode) << describe(result);
+    EXPECT_NE(std::string::npos, result.err.find(c.report)) << result.err;
+  }
 }
 
 // "o" and "p" typed, the wheel pressed: steps of 5, never below 0.
