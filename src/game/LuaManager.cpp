@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "LuaFuncs.h"
+#include "Savegame.h"
+#include "World.h"
 #include "src/script/ScriptHost.h"
 #include "src/world/RegionMeshBuilder.h"
 #include "src/world/WorldIndexator.h"
@@ -103,6 +105,8 @@ LuaManager::LuaManager(const std::string& programPath, bool fullscreen, const st
   mainMenuSprite->position = Int2(0, 0);
   optionsMenuSprite->position = Int2(0, 0);
 
+  world = new World(deviceManager->config, worldDataFile, worldLuaFile, *font, *soundManager);
+  scriptContext.world = world;
   loadScript(worldLuaFile);
   std::cout << "================ Initialized, first draw ..." << std::endl;
 }
@@ -127,10 +131,24 @@ void LuaManager::loop() {
   scriptContext.periodDuration = GLManager::endFrame();
   for (int key : GLManager::keyboardManager->getKeysPressed()) handleKey(key);
   for (const MouseEvent& event : GLManager::mouseEvents) handleMouse(event);
+  scriptContext.world = world;
+  world->update(PlayerControls::fromKeys(GLManager::keyboardManager->keys, GLManager::mouseButtons[2]),
+                scriptContext.periodDuration);
+  carryOutPendingSavegames();
+  world->fogColor = scriptContext.fogColor;
   callScriptFunction(script, "lua_loop");
   drawMenus();
   // Closing the window from the desktop ends the game like "q" does.
   if (scriptContext.quitRequested || GLManager::closeRequested) running = false;
+}
+
+void LuaManager::carryOutPendingSavegames() {
+  // A load asked for in the same frame as a save reads the file before it is written.
+  std::string load, save;
+  load.swap(scriptContext.pendingLoadFile);
+  save.swap(scriptContext.pendingSaveFile);
+  if (!load.empty()) Savegame::load(load, *world->player, scriptContext.globalVars);
+  if (!save.empty()) Savegame::save(save, *world->player, scriptContext.globalVars);
 }
 
 bool LuaManager::editorMenuOpen() const {
@@ -156,6 +174,7 @@ void LuaManager::handleKey(int key) {
   // The key also reaches the game; the script is asked for its number of
   // object types first, as every key handed to the world is.
   callScriptFunctionForNumber(script, "lua_getNbObjects");
+  world->onKey(key);
 }
 
 void LuaManager::handleMouse(const MouseEvent& event) {
@@ -166,6 +185,7 @@ void LuaManager::handleMouse(const MouseEvent& event) {
     return;
   }
   callScriptFunctionForNumber(script, "lua_getNbObjects");
+  world->onMouse(event);
 }
 
 void LuaManager::handleMainMenuClick(int x, int y) {
@@ -198,23 +218,30 @@ void LuaManager::handleSettingClick(int row, int column) {
   bool second = column == 1;
   switch (row) {
     case 0:
-      viewDistance = changedViewDistance(viewDistance, second);
+      world->viewDistance = changedViewDistance(world->viewDistance, second);
       break;
     case 1:
       drawShadows = second;
-      if (worldIndexator != nullptr) worldIndexator->dropAllMeshes();  // rebuilt with the new setting
+      worldIndexator->dropAllMeshes();  // rebuilt with the new setting
+      break;
+    case 2:
+      world->setReverseMouseY(second);
       break;
     default:
-      break;  // reversed mouse and progressive loading act on the player and the world
+      world->setProgressiveLoading(second);
+      break;
   }
 }
 
 void LuaManager::drawMenus() {
-  if (!mainMenuShown && !optionsMenuShown) return;
+  const bool menuShown = mainMenuShown || optionsMenuShown;
+  if (!menuShown && !world->editorMode) return;
   GLManager::scene2D->beginOverlay();  // over whatever the script left, which comes back after
-  GLManager::setCurrentColor(Color(0, 0, 0, 128));
-  drawRect(Int2(0, 0), GLManager::scene2D->virtualSize, true);
-  GLManager::setCurrentColor(Color(255, 255, 255, 255));
+  if (menuShown) {
+    GLManager::setCurrentColor(Color(0, 0, 0, 128));
+    drawRect(Int2(0, 0), GLManager::scene2D->virtualSize, true);
+    GLManager::setCurrentColor(Color(255, 255, 255, 255));
+  }
   if (mainMenuShown) {
     mainMenuSprite->draw();
     Color remembered = GLManager::getCurrentColor();
@@ -226,6 +253,7 @@ void LuaManager::drawMenus() {
     GLManager::setCurrentColor(remembered);
   }
   if (optionsMenuShown) optionsMenuSprite->draw();
+  // The pointer of the menus, and of the editor.
   mousePointerSprite->position = GLManager::mousePosition;
   mousePointerSprite->draw();
   GLManager::scene2D->endOverlay();
@@ -236,6 +264,9 @@ void LuaManager::uninit() {
   GLManager::spriteManager->removeSprite(mainMenuSprite);
   GLManager::spriteManager->removeSprite(optionsMenuSprite);
   GLManager::spriteManager->removeSprite(mousePointerSprite);
+  scriptContext.world = nullptr;
+  delete world;
+  world = nullptr;
   delete soundManager;
   soundManager = nullptr;
   delete font;

@@ -6,10 +6,9 @@
 namespace fs = std::filesystem;
 
 GameFolder::GameFolder(const std::string& script) {
-  const fs::path demo = fs::path(CUBEWRIGHT_SOURCE_DIR) / "game";
-  for (const char* asset : {"default_font.png", "whiteTexture.png", "world.dat", "world.xml"})
-    fs::copy_file(demo / asset, fs::path(dir.path()) / asset);
-  fs::copy(demo / "menus", fs::path(dir.path()) / "menus");
+  // Everything the engine and its world need: the demo's folder.
+  fs::copy(fs::path(CUBEWRIGHT_SOURCE_DIR) / "game", dir.path(), fs::copy_options::recursive);
+  fs::remove(fs::path(dir.path()) / "extensions.txt");
   // The test's script starts on line 5, so that its error messages keep
   // their line numbers; sentinel() comes after it.
   dir.write("world.lua",
