@@ -218,7 +218,7 @@ void LuaManager::handleSettingClick(int row, int column) {
   bool second = column == 1;
   switch (row) {
     case 0:
-      world->viewDistance = changedViewDistance(world->viewDistance, second);
+      world->setViewDistance(changedViewDistance(world->viewDistance, second));
       break;
     case 1:
       drawShadows = second;

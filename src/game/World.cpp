@@ -160,6 +160,11 @@ void World::onMouse(const MouseEvent& event) {
   if (!editorMode) player->onMouse(event, GLManager::windowSize);
 }
 
+void World::setViewDistance(float distance) {
+  viewDistance = distance;
+  std::cout << "View distance: " << distance << std::endl;
+}
+
 void World::setReverseMouseY(bool reversed) {
   player->isReverseMouseYCamera = reversed;
   std::cout << "isReverseMouseYCamera: " << (reversed ? 1 : 0) << std::endl;

@@ -64,6 +64,7 @@ class World : public Object3D {
   void onMouse(const MouseEvent& event);
 
   // The options menu's settings.
+  void setViewDistance(float distance);
   void setReverseMouseY(bool reversed);
   void setProgressiveLoading(bool progressive);
 
