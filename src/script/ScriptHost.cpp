@@ -56,6 +56,7 @@ lua_State* createScriptState(ScriptContext& context, const std::string& fileName
                              const std::vector<ScriptFunction>& api) {
   context.globalVars.clear();
   context.quitRequested = false;
+  context.beginScript();
   std::cout << "Loading script '" << fileName << "' ... " << std::flush;
   lua_State* lua = luaL_newstate();
   CHECK_MSG(lua != NULL, "not enough memory for the script state");

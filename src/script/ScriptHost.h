@@ -54,10 +54,11 @@ struct ScriptFunction {
   ArgumentCount count;
 };
 
-// Creates the script state for `context` (emptying its global variables and
-// clearing its quit request), prints "Loading script 'FILE' ... ", registers
-// `api` in its order, runs `fileName` and prints "done.". Any error in the
-// file is the script error report. The context must outlive the state; the
+// Creates the script state for `context` (emptying its global variables,
+// clearing its quit request, its object types and its current object),
+// prints "Loading script 'FILE' ... ", registers `api` in its order, runs
+// `fileName` and prints "done.". Any error in the file is the script error
+// report. The context must outlive the state; the
 // caller closes the state (lua_close).
 lua_State* createScriptState(ScriptContext& context, const std::string& fileName,
                              const std::vector<ScriptFunction>& api);

@@ -20,6 +20,16 @@ const std::vector<ScriptFunction>& scriptApiForTests();
 
 // The number in the script's global `name` (0 when it holds none).
 double globalNumber(lua_State* lua, const char* name);
+// The text in the script's global `name` ("" when it holds none).
+std::string globalText(lua_State* lua, const char* name);
+// Runs a piece of script in the state; an error fails the test.
+void runChunk(lua_State* lua, const std::string& code);
+
+// Script text for the object types `types`: each of their four functions
+// appends its name without "lua_" and a blank to the global `log` (for
+// type 3, "load_3 ", "manage_3 ", "draw_3 ", "unload_3 "), and `extraManage`
+// runs in lua_manage after that. `log` starts empty.
+std::string loggingObjectTypes(const std::vector<int>& types, const std::string& extraManage = "");
 
 class ScriptTest : public testing::Test {
  protected:
