@@ -2,9 +2,14 @@
 
 #include <unistd.h>
 
+#include <stdexcept>
+
 #include "src/game/LuaFuncs.h"
+#include "src/game/LuaManager.h"
 #include "support/SoundManager.h"
 #include "tests/common/AudioTesting.h"
+#include "tests/common/ModelTesting.h"
+#include "tests/common/TestWindow.h"
 
 namespace {
 
@@ -78,4 +83,26 @@ ChildResult ScriptTest::runLoop(const std::string& text, const std::string& driv
     if (after) after(lua);
     lua_close(lua);
   });
+}
+
+void ScriptWindowTest::SetUp() {
+  resetTestWindow();
+  dir.write("cube.obj", cubeLines());
+  inGame.reset(new WorkingDirectory(dir.path()));
+  lendDevice(context);
+}
+
+void ScriptWindowTest::TearDown() {
+  if (lua != nullptr) lua_close(lua);
+  inGame.reset();
+}
+
+void ScriptWindowTest::start(const std::string& text) { lua = load(text); }
+
+Animated3DModel& ScriptWindowTest::model(const char* name) {
+  lua_getfield(lua, LUA_GLOBALSINDEX, name);
+  Animated3DModel* found = context.models.find(lua_touserdata(lua, -1));
+  lua_pop(lua, 1);
+  if (found == nullptr) throw std::runtime_error(std::string(name) + " holds no live model");
+  return *found;
 }

@@ -7,10 +7,12 @@
 #include <lua.hpp>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "src/script/ScriptHost.h"
+#include "support/Animated3DModel.h"
 #include "tests/common/ChildProcess.h"
 #include "tests/common/TempDir.h"
 
@@ -44,4 +46,21 @@ class ScriptTest : public testing::Test {
 
   TempDir dir;
   ScriptContext context;
+};
+
+// A script in the test window: the test's folder is the working directory,
+// with "cube.obj" (cubeLines) in it, and the context is lent the device as
+// the game lends it. `lua` is the state of the script given to start(); the
+// models it leaves are freed with the context.
+class ScriptWindowTest : public ScriptTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  void start(const std::string& text);
+  void run(const std::string& code) { runChunk(lua, code); }
+  // The live model in the script's global `name`.
+  Animated3DModel& model(const char* name);
+
+  std::unique_ptr<WorkingDirectory> inGame;
+  lua_State* lua = nullptr;
 };
