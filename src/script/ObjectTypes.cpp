@@ -43,15 +43,21 @@ void ObjectTypes::unloadAllObjectTypes(lua_State* lua) {
   unloadUnusedObjectTypes(lua);
 }
 
-const std::string& ObjectTypes::functionName(int type, Function function) {
-  makeRoom(type);
-  std::unique_ptr<std::array<std::string, FUNCTION_COUNT>>& composed = names[type];
-  if (composed == nullptr) {
-    static const char* const baseNames[FUNCTION_COUNT] = {"lua_load", "lua_manage", "lua_draw", "lua_unload"};
-    composed.reset(new std::array<std::string, FUNCTION_COUNT>());
-    for (int f = 0; f < FUNCTION_COUNT; ++f) (*composed)[f] = std::string(baseNames[f]) + "_" + std::to_string(type);
+std::string ObjectTypes::functionName(int type, Function function) {
+  static const char* const baseNames[FUNCTION_COUNT] = {"lua_load", "lua_manage", "lua_draw", "lua_unload"};
+  return std::string(baseNames[function]) + "_" + std::to_string(type);
+}
+
+const ObjectTypes::TypeNames& ObjectTypes::namesOf(lua_State* lua, int type) {
+  std::unique_ptr<TypeNames>& kept = names[type];
+  if (kept == nullptr) {
+    kept.reset(new TypeNames());
+    for (int f = 0; f < FUNCTION_COUNT; ++f) {
+      std::string text = functionName(type, Function(f));
+      (*kept)[f] = {text, keepFunctionName(lua, text)};
+    }
   }
-  return (*composed)[function];
+  return *kept;
 }
 
 void ObjectTypes::loadIfNeeded(lua_State* lua, int type) {
@@ -61,5 +67,6 @@ void ObjectTypes::loadIfNeeded(lua_State* lua, int type) {
 }
 
 void ObjectTypes::call(lua_State* lua, int type, Function function) {
-  callScriptFunction(lua, functionName(type, function));
+  const KeptName& name = namesOf(lua, type)[function];
+  callScriptFunction(lua, name.key, name.text);
 }

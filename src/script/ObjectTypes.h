@@ -7,7 +7,10 @@
 // or lua_draw, and never twice without its lua_unload in between.
 //
 // The functions are looked up by name at every call, so a script may
-// redefine them; the names are composed once per type.
+// redefine them; the names are composed once per type and kept in the
+// script state, so that a call does not hash them again. The names belong
+// to the state of the first call: a new state wants new ObjectTypes (see
+// ScriptContext::beginScript).
 
 #include <array>
 #include <cstdint>
@@ -46,16 +49,24 @@ class ObjectTypes {
   void unloadAllObjectTypes(lua_State* lua);
 
   // "lua_manage_3" for (3, MANAGE).
-  const std::string& functionName(int type, Function function);
+  static std::string functionName(int type, Function function);
 
   // By type number; never shrinks.
   std::vector<uint8_t> customObjectIsUsed;
 
  private:
+  // A type function's name, and its key in the script state (keepFunctionName).
+  struct KeptName {
+    std::string text;
+    int key;
+  };
+  using TypeNames = std::array<KeptName, FUNCTION_COUNT>;
+
   void loadIfNeeded(lua_State* lua, int type);
   void call(lua_State* lua, int type, Function function);
+  const TypeNames& namesOf(lua_State* lua, int type);
 
-  // By type number, composed at the first call of one of its functions:
-  // most numbers below the highest one in use may never be called.
-  std::vector<std::unique_ptr<std::array<std::string, FUNCTION_COUNT>>> names;
+  // By type number, made at the first call of one of its functions: most
+  // numbers below the highest one in use may never be called.
+  std::vector<std::unique_ptr<TypeNames>> names;
 };

@@ -73,6 +73,14 @@ void callScriptFunction(lua_State* lua, const std::string& functionName);
 // integer (halves to even).
 int callScriptFunctionForNumber(lua_State* lua, const std::string& functionName);
 
+// Keeps `functionName` in the state as a Lua string and returns its key in
+// the registry, valid as long as the state: calls through the key look the
+// function up by the same name without hashing its text again.
+int keepFunctionName(lua_State* lua, const std::string& functionName);
+// callScriptFunction for a name kept under `nameKey`; `functionName` is its
+// text, for the error report.
+void callScriptFunction(lua_State* lua, int nameKey, const std::string& functionName);
+
 // The script error report for the error value on top of the stack, raised
 // while running the file `name` (whileLoading) or calling the function `name`.
 [[noreturn]] void reportScriptError(lua_State* lua, const char* functionName, bool whileLoading);

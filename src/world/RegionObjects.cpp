@@ -4,13 +4,13 @@
 #include "support/FatalReport.h"
 
 void manageRegionObjects(WorldRegion& region, const ObjectFrame& frame, std::vector<MovedObject>& moved) {
-  // By index, each object held during its call: nothing a script does may
-  // leave this loop with a dangling reference.
+  // By index: a script never removes objects, but may grow the list (and
+  // move it in memory) while one is managed.
   for (size_t i = 0; i < region.objects.size(); ++i) {
-    std::shared_ptr<CustomObject> object = region.objects[i];
-    const Float3 before = object->position;
-    object->manage(frame);
-    if (object->position != before) moved.push_back({&region, std::move(object)});
+    CustomObject& object = *region.objects[i];
+    const Float3 before = object.position;
+    object.manage(frame);
+    if (object.position != before) moved.push_back({&region, region.objects[i]});
   }
 }
 
@@ -24,8 +24,6 @@ void refileMovedObjects(WorldIndexator& table, std::vector<MovedObject>& moved) 
 }
 
 void drawRegionObjects(const WorldRegion& region, const ObjectFrame& frame) {
-  for (size_t i = 0; i < region.objects.size(); ++i) {
-    std::shared_ptr<CustomObject> object = region.objects[i];
-    object->draw(frame);
-  }
+  // By index: drawing changes no list, but a script may grow one.
+  for (size_t i = 0; i < region.objects.size(); ++i) region.objects[i]->draw(frame);
 }

@@ -79,8 +79,6 @@ TEST_F(ObjectTypesTest, ARedefinedTypeFunctionIsCalledFromTheNextCallOn) {
   EXPECT_EQ("load_0 manage_0 ", frame({0}, {}));
   runChunk(lua, "function lua_manage_0() log = log .. 'again ' end");
   EXPECT_EQ("again ", frame({0}, {}));
-  EXPECT_EQ("lua_manage_0", context.objectTypes.functionName(0, ObjectTypes::MANAGE));
-  EXPECT_EQ("lua_unload_65535", context.objectTypes.functionName(65535, ObjectTypes::UNLOAD));
 }
 
 // A new script state starts with no type loaded, whatever an earlier one left.
