@@ -13,7 +13,6 @@
 // (see bench/README.md for the figures and how they were taken)
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -22,11 +21,12 @@
 #include <memory>
 #include <vector>
 
+#include "BenchWindow.h"
 #include "MedianTimes.h"
 #include "src/script/ScriptContext.h"
 #include "src/script/ScriptHost.h"
 #include "src/world/RegionObjects.h"
-#include "support/DeviceManager.h"
+#include "support/GLManager.h"
 #include "support/Scene3D.h"
 
 namespace {
@@ -125,20 +125,11 @@ int main(int argc, char** argv) {
   args.insert(args.end(), argv + 1, argv + argc);
   int count = int(args.size());
   benchmark::Initialize(&count, args.data());
-  // The window writes extensions.txt into the working directory: a temporary one.
-  char folder[] = "/tmp/cubewright-bench-XXXXXX";
-  if (mkdtemp(folder) == nullptr || chdir(folder) != 0) {
-    std::cerr << "no temporary folder\n";
-    return 1;
-  }
-  DeviceManager::create(argv[0], "cubewright objects", 800, 600, false, false);
+  BenchWindow window(argv[0], "cubewright objects", false);
   GLManager::scene3D->apply();
   MedianTimes reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   printRatios(reporter);
-  DeviceManager::destroy();
-  unlink("extensions.txt");
-  rmdir(folder);
   benchmark::Shutdown();
   return 0;
 }

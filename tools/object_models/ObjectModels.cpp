@@ -1,7 +1,8 @@
 #include "ObjectModels.h"
 
 #include <cstdio>
-#include <fstream>
+
+#include "../common/AssetFiles.h"
 
 namespace object_models {
 
@@ -11,15 +12,6 @@ namespace {
 const float gemVertices[6][3] = {{0, 3, 0}, {1, 1.8f, 0}, {0, 1.8f, 1}, {-1, 1.8f, 0}, {0, 1.8f, -1}, {0, 0, 0}};
 // Counter-clockwise seen from outside: four faces up to the tip, four down to the foot.
 const int gemFaces[8][3] = {{1, 3, 2}, {1, 4, 3}, {1, 5, 4}, {1, 2, 5}, {6, 2, 3}, {6, 3, 4}, {6, 4, 5}, {6, 5, 2}};
-
-bool writeText(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-  out.close();
-  if (out) return true;
-  std::fprintf(stderr, "cannot write %s\n", path.c_str());
-  return false;
-}
 
 std::string number(float value) {
   char text[32];
@@ -44,7 +36,7 @@ std::string materialLibrary() {
 }
 
 bool writeAll(const std::string& directory) {
-  return writeText(directory + "/gem.obj", gemObj()) && writeText(directory + "/objects.mtl", materialLibrary());
+  return writeTextFile(directory + "/gem.obj", gemObj()) && writeTextFile(directory + "/objects.mtl", materialLibrary());
 }
 
 }  // namespace object_models
