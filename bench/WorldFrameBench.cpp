@@ -29,6 +29,7 @@
 #include <vector>
 #include <unistd.h>
 
+#include "BenchWindow.h"
 #include "platform/Platform.h"
 #include "src/game/World.h"
 #include "support/DeviceManager.h"
@@ -178,14 +179,11 @@ int main(int argc, char** argv) {
   }
   int restCount = int(rest.size());
   benchmark::Initialize(&restCount, rest.data());
-  // The demo game in a temporary folder: the window writes extensions.txt there.
-  namespace fs = std::filesystem;
-  char folder[] = "/tmp/cubewright-bench-XXXXXX";
-  if (mkdtemp(folder) == nullptr) return 1;
-  fs::copy(CUBEWRIGHT_GAME_DIR, folder, fs::copy_options::recursive);
-  if (chdir(folder) != 0) return 1;
   setenv("ALSOFT_DRIVERS", "null", 0);
-  DeviceManager::create(argv[0], "cubewright world frames", 800, 600, false, multisampling);
+  BenchWindow window(argv[0], "cubewright world frames", multisampling);
+  // The demo game, copied into the window's temporary folder.
+  namespace fs = std::filesystem;
+  fs::copy(CUBEWRIGHT_GAME_DIR, ".", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   deviceManager->config = XMLSimple("world.xml");
   {
     SoundManager sounds(argv[0]);
@@ -205,7 +203,6 @@ int main(int argc, char** argv) {
     Quiet quiet;
     delete world;
   }
-  DeviceManager::destroy();
-  fs::remove_all(folder);
+  for (const fs::directory_entry& entry : fs::directory_iterator(".")) fs::remove_all(entry.path());
   return 0;
 }

@@ -7,6 +7,7 @@
 #include "LuaFuncs.h"
 #include "Savegame.h"
 #include "World.h"
+#include "WorldObjects.h"
 #include "src/script/ScriptHost.h"
 #include "src/world/RegionMeshBuilder.h"
 #include "src/world/WorldIndexator.h"
@@ -16,6 +17,7 @@
 #include "support/FileManager.h"
 #include "support/Font.h"
 #include "support/KeyboardManager.h"
+#include "support/ModelCache.h"
 #include "support/Scene2D.h"
 #include "support/SoundManager.h"
 #include "support/Sprite.h"
@@ -65,6 +67,8 @@ void setDisplayMode(const DisplayMode& mode) {
 void lendDevice(ScriptContext& context) {
   context.spriteManager = GLManager::spriteManager;
   context.view2D = GLManager::scene2D;
+  context.view3D = GLManager::scene3D;
+  context.modelCache = &ModelCache::shared();
   context.keyboard = GLManager::keyboardManager;
   context.mouseButtons = GLManager::mouseButtons;
   context.mousePosition = &GLManager::mousePosition;
@@ -115,6 +119,8 @@ void LuaManager::loadScript(const std::string& fileName) {
   std::cout << "==== Reload script file" << std::endl;
   unloadScript();
   script = createScriptState(scriptContext, fileName, scriptApi());
+  worldObjects = new WorldObjects(script, scriptContext, *world);
+  world->objects = worldObjects;
   callScriptFunction(script, "lua_onInitGame");
   std::cout << "==== Script file reloaded" << std::endl;
 }
@@ -122,6 +128,11 @@ void LuaManager::loadScript(const std::string& fileName) {
 void LuaManager::unloadScript() {
   if (script == nullptr) return;
   callScriptFunction(script, "lua_onUninitGame");
+  scriptContext.objectTypes.unloadAllObjectTypes(script);
+  world->objects = nullptr;
+  delete worldObjects;
+  worldObjects = nullptr;
+  scriptContext.checkNoModelsLeft();
   scriptContext.globalVars.clear();
   lua_close(script);
   script = nullptr;

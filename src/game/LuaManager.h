@@ -14,6 +14,7 @@ class Font;
 class SoundManager;
 class Sprite;
 class World;
+class WorldObjects;
 
 // The engine's name and version, printed at start-up and shown in the main menu.
 extern const char* const banner;
@@ -26,7 +27,8 @@ struct MenuRegion {
 };
 
 // Points the context at the device's parts that the script functions use:
-// the sprite manager, the 2D view, the keyboard and the mouse.
+// the sprite manager, the 2D and 3D views, the model cache, the keyboard and
+// the mouse.
 void lendDevice(ScriptContext& context);
 
 // Whether the window is to be multisampled: yes unless the configuration's
@@ -50,7 +52,9 @@ class LuaManager {
   void uninit();
   // Replaces the script with the one in `fileName` and calls its lua_onInitGame.
   void loadScript(const std::string& fileName);
-  // Ends the current script, if any, with its lua_onUninitGame.
+  // Ends the current script, if any: its lua_onUninitGame, then the
+  // lua_unload of every object type still loaded. A model the script still
+  // holds then is the fatal report.
   void unloadScript();
 
   bool running = true;
@@ -66,6 +70,7 @@ class LuaManager {
   Sprite* optionsMenuSprite = nullptr;
   Sprite* mousePointerSprite = nullptr;
   World* world = nullptr;  // the world scene, owned; the script functions act on it
+  WorldObjects* worldObjects = nullptr;  // the script's objects in the world, owned with the script
 
  private:
   void handleKey(int key);

@@ -85,6 +85,8 @@ void World::loadSkybox(XMLSimple& config) {
 
 Camera& World::camera() { return scene.camera; }
 
+const float* World::viewMatrix() const { return scene.viewMatrix; }
+
 bool World::isCollidingPoint(const Float3& point) { return worldIndexator->isCollidingPoint(point); }
 
 bool World::isCollidingMove(const Float3& from, const Float3& to, Float3& out) {

@@ -68,8 +68,9 @@ class World : public Object3D {
   void setReverseMouseY(bool reversed);
   void setProgressiveLoading(bool progressive);
 
-  // The 3D view's camera, which the player steers.
+  // The 3D view's camera, which the player steers, and its view of the last apply.
   Camera& camera();
+  const float* viewMatrix() const;
   // The world file's name, whose savegames are named after it.
   const std::string& worldFileName() const { return worldFile; }
 

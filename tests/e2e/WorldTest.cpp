@@ -32,8 +32,9 @@ const struct {
 };
 
 // A slab of cubes of the picture "flat.png", 4 high (top at y = 4), over
-// x from -32 to 32 and z from 0 to 64: one zone per region of 16.
-std::string flatWorldBytes() {
+// x from -32 to 32 and z from 0 to 64: one zone per region of 16; with a
+// script object of type 0 at `object` when it is given.
+std::string flatWorldBytes(const Float3* object = nullptr) {
   CubeTypeManager types;
   WorldIndexator table(types, 16.f, 1.f);
   testing::internal::CaptureStdout();
@@ -41,6 +42,9 @@ std::string flatWorldBytes() {
   for (int rx = -2; rx < 2; ++rx)
     for (int rz = 0; rz < 4; ++rz)
       EXPECT_TRUE(table.addCubeZone(CubeZone(0, Float3(rx * 16 + 8.f, 2.f, rz * 16 + 8.f), Float3(16.f, 4.f, 16.f))));
+  if (object != nullptr) {
+    EXPECT_TRUE(table.addObject(CustomObject(*object, 0)));
+  }
   testing::internal::GetCapturedStdout();
   BinaryWriter out;
   std::string problem;
@@ -56,9 +60,10 @@ void writeSolid(const TempDir& dir, const std::string& name, Color colour) {
 // multisampling; `settings` go into the configuration's bool group.
 class FlatGame {
  public:
-  explicit FlatGame(const std::string& script, const std::string& settings = "") : folder(script) {
+  explicit FlatGame(const std::string& script, const std::string& settings = "", const Float3* object = nullptr)
+      : folder(script) {
     const TempDir& dir = folder.dir;
-    dir.write("world.dat", flatWorldBytes());
+    dir.write("world.dat", flatWorldBytes(object));
     writeSolid(dir, "cube_textures/flat.png", slabColour);
     writeSolid(dir, "cube_shadowed_textures/flat.png", Color(100, 30, 30, 255));
     writeSolid(dir, "water.png", waterColour);
@@ -303,6 +308,43 @@ TEST_F(WorldTest, ADamagedSavegameChangesNothing) {
     EXPECT_NE(std::string::npos, run.out().find(c.problem)) << c.what << "\n" << run.out();
     EXPECT_EQ("0 60 0 10 -80 3 7 1", stateLine(run.out())) << c.what << ": the state set just before the load";
   }
+}
+
+// The world runs its script objects: type 0 loaded once, managed and drawn
+// every frame, filed under the region it was moved to; a move the world
+// cannot hold ends the game naming the type and the position.
+TEST_F(WorldTest, ScriptObjectsAreManagedDrawnAndFiledThroughTheWorld) {
+  const Float3 object(0.5f, 6.f, 20.f);
+  const std::string script =
+      "function lua_getNbObjects() return 1 end\n"
+      "function lua_load_0() print('load 0') end\n"
+      "function lua_unload_0() print('unload 0') end\n"
+      "managed, drawn = 0, 0\n"
+      "function lua_manage_0()\n"
+      "  managed = managed + 1\n"
+      "  local x, y, z = getCurrentObjectPosition()\n"
+      "  if managed == 3 then setCurrentObjectPosition(MOVE) end\n"
+      "  if managed == 8 then print('at ' .. x .. ' ' .. y .. ' ' .. z .. ' drawn ' .. drawn) quitGame() end\n"
+      "end\n"
+      "function lua_draw_0() drawn = drawn + 1 end\n"
+      "function lua_loop() clearBackground() draw3DWorld() end\n";
+  auto withMove = [&](const std::string& move) {
+    std::string text = script;
+    return text.replace(text.find("MOVE"), 4, move);
+  };
+  FlatGame flat(withMove("x + 40, y, z"), "", &object);
+  GameProcess run(flat.path());
+  ASSERT_EQ(0, run.waitForExit()) << run.err();
+  EXPECT_EQ(1, count(run.out(), "lua print: load 0\n")) << run.out();
+  EXPECT_NE(std::string::npos, run.out().find("lua print: at 40.5 6 20 drawn 7\n")) << run.out();
+  EXPECT_NE(std::string::npos, run.out().find("lua print: unload 0\n"));
+
+  FlatGame far(withMove("1e30, 0, 0"), "", &object);
+  GameProcess refused(far.path());
+  EXPECT_EQ(1, refused.waitForExit());
+  EXPECT_NE(std::string::npos,
+            refused.err().find("a script object of type 0 was moved to (1e+30, 0, 0), where the world cannot hold it"))
+      << refused.err();
 }
 
 // The colour of a screenshot's pixel.
