@@ -22,7 +22,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -171,14 +170,7 @@ BENCHMARK(BM_ViewDistance)->Arg(40)->Arg(400)->Arg(4000)->Iterations(300)->UseMa
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool multisampling = true;
-  std::vector<char*> rest;
-  for (int i = 0; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--no-multisampling") == 0) multisampling = false;
-    else rest.push_back(argv[i]);
-  }
-  int restCount = int(rest.size());
-  benchmark::Initialize(&restCount, rest.data());
+  const bool multisampling = initializeWindowBenchmark(argc, argv);
   setenv("ALSOFT_DRIVERS", "null", 0);
   BenchWindow window(argv[0], "cubewright world frames", multisampling);
   // The demo game, copied into the window's temporary folder.
