@@ -268,11 +268,15 @@ std::string stateLine(const std::string& out) {
 }
 
 TEST_F(WorldTest, ASaveThenALoadRestoresThePlayerAndReplacesTheGlobalVariables) {
-  FlatGame flat(withCalls("saveGame()", "loadGame()"));
+  // Asked for in one frame, the load comes first: the file does not exist
+  // yet, so that load passes in silence and only the later one is done.
+  FlatGame flat(withCalls("saveGame() loadGame()", "loadGame()"));
   GameProcess run(flat.path());
   ASSERT_EQ(0, run.waitForExit()) << run.err();
-  EXPECT_NE(std::string::npos, run.out().find("Saving game into file world.dat.savegame\n")) << run.out();
-  EXPECT_NE(std::string::npos, run.out().find("Loading game from file world.dat.savegame\n")) << run.out();
+  const std::string out = run.out();
+  EXPECT_EQ(1, count(out, "Loading game from file world.dat.savegame\n")) << out;
+  EXPECT_LT(out.find("Saving game into file world.dat.savegame\n"),
+            out.find("Loading game from file world.dat.savegame\n"));
   // Flying without keys keeps the player where the savegame put it.
   EXPECT_EQ("3 40 -7 -20 35 2 42 0", stateLine(run.out())) << run.out();
   EXPECT_EQ(24u + 4 + 4 + 5 + 4, readFile(flat.file("world.dat.savegame")).size());
