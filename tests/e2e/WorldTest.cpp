@@ -237,6 +237,30 @@ TEST_F(WorldTest, TheOptionsRowsActOnTheWorld) {
   quit();
 }
 
+// The player's and the world's functions, read back in one frame.
+TEST_F(WorldTest, PlayerAndWorldFunctionsActAndAnswerInTheScriptsUnits) {
+  FlatGame flat(
+      "function lua_loop()\n"
+      "  setPlayerSpeed(100, -50, 25)\n"
+      "  local f, v, s = getPlayerSpeed() print('speeds ' .. f .. ' ' .. v .. ' ' .. s)\n"
+      "  setPlayerMovementFly()\n"
+      "  f, v, s = getPlayerSpeed() print('flying ' .. f .. ' ' .. v .. ' ' .. s .. ' ' .. getPlayerMovementType())\n"
+      "  print('cubes ' .. isCollidingPoint(0, 2, 20) .. ' ' .. isCollidingPoint(0, 10, 20) .. ' ' ..\n"
+      "        isCollidingPoint(0, 2, -20))\n"
+      "  setCameraAngleAndDistance(-30, 200, -5)\n"
+      "  local pitch, yaw, distance = getCameraAngleAndDistance()\n"
+      "  print('camera ' .. pitch .. ' ' .. yaw .. ' ' .. distance .. ' editor ' .. isEditorMode())\n"
+      "  quitGame()\n"
+      "end\n");
+  GameProcess run(flat.path());
+  ASSERT_EQ(0, run.waitForExit()) << run.err();
+  const std::string out = run.out();
+  EXPECT_NE(std::string::npos, out.find("lua print: speeds 100 -50 25\n")) << out;
+  EXPECT_NE(std::string::npos, out.find("lua print: flying 0 0 0 2\n")) << out;
+  EXPECT_NE(std::string::npos, out.find("lua print: cubes 1 0 0\n")) << out;
+  EXPECT_NE(std::string::npos, out.find("lua print: camera -30 200 0 editor 0\n")) << "the distance stays at 0 or more";
+}
+
 // The state the save and load scripts set and print, frame by frame.
 const std::string savegameScript =
     "frame = 0\n"
