@@ -1,10 +1,10 @@
 // The world drawn in a window, as ratios measured in the same run:
 //   BM_WorldDraw      what "draw3DWorld" does (camera, sky, player, fogged
-//                     regions, water) against a minimal loop drawing the
-//                     same region vertices with the same textures from the
-//                     same vertex buffers, one draw call each; timed as the
-//                     script function times it (submitting) and to the end
-//                     of rendering (glFinish).
+//                     regions, water), and its regions' part alone, against
+//                     a minimal loop drawing the same region vertices with
+//                     the same textures from the same vertex buffers, one
+//                     draw call each; timed as the script function times it
+//                     (submitting) and to the end of rendering (glFinish).
 //   BM_FramePacing    the frame periods of a game frame with the world
 //                     updated and drawn, against the 10 ms pacing.
 //   BM_ViewDistance   a frame's update and drawing (to the end of
@@ -108,15 +108,25 @@ void settle(float viewDistance) {
   for (int frame = 0; frame < 60; ++frame) gameFrame();  // every mesh built, the border included
 }
 
+// The regions' part of the 3D pass alone: the camera placed, then the
+// regions around it drawn as the world draws them.
+void drawRegionsOnly() {
+  world->placeCamera();
+  world->streamer.drawRegions(GLManager::scene3D->camera.position, false, false, world->painter, nullptr);
+}
+
+// Arguments: what is timed (0 the whole 3D pass, 1 the regions' part), and
+// whether to the end of rendering (1) or of submitting (0).
 void BM_WorldDraw(benchmark::State& state) {
   Quiet quiet;
-  const bool finished = state.range(0) == 1;
+  const bool regionsOnly = state.range(0) == 1;
+  const bool finished = state.range(1) == 1;
   settle(1500);
   const std::vector<const VBOBuffer*> buffers = drawnBuffers();
   std::vector<double> engine, plain;
   for (auto _ : state) {
     GLManager::clearScreen(Color(120, 160, 220, 255));
-    engine.push_back(timed(drawWorld, finished));
+    engine.push_back(timed(regionsOnly ? drawRegionsOnly : drawWorld, finished));
     GLManager::clearScreen(Color(120, 160, 220, 255));
     plain.push_back(timed([&] { drawPlainly(buffers); }, finished));
     state.SetIterationTime(engine.back() / 1e6);
@@ -127,7 +137,14 @@ void BM_WorldDraw(benchmark::State& state) {
   state.counters["plain_us"] = median(plain);
   state.counters["ratio"] = median(engine) / median(plain);
 }
-BENCHMARK(BM_WorldDraw)->Arg(0)->Arg(1)->Iterations(300)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorldDraw)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Iterations(300)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_FramePacing(benchmark::State& state) {
   Quiet quiet;

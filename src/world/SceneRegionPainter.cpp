@@ -27,10 +27,8 @@ void SceneRegionPainter::beginRegions() {
   glLoadMatrixf(scene.viewMatrix);
 }
 
-void SceneRegionPainter::drawMesh(const VBO& mesh) {
-  scene.setLighting(false);
-  mesh.draw();
-}
+// Unlit: beginRegions and endObjects leave the lighting off.
+void SceneRegionPainter::drawMesh(const VBO& mesh) { mesh.draw(); }
 
 void SceneRegionPainter::beginObjects() { scene.setLighting(true); }
 
