@@ -21,6 +21,7 @@
 #include <memory>
 #include <sstream>
 
+#include "RatioReporter.h"
 #include "src/world/CubeZoneStaticShadows.h"
 #include "src/world/IndexedWorld.h"
 #include "support/BinaryWriter.h"
@@ -47,14 +48,15 @@ std::vector<const CubeZone*> pointersTo(const std::vector<CubeZone>& zones) {
   return pointers;
 }
 
-// A 40 x 1 x 40 floor at the origin, then `count` unit boxes: the even ones
-// over the floor, in its light, the odd ones beside it, casting elsewhere.
+// A 40 x 1 x 40 floor at the origin, then `count` boxes of 2 x 1 x 2: the
+// even ones over the floor, in its light, the odd ones beside it, casting
+// elsewhere.
 std::vector<CubeZone> floorAndCasters(int count) {
   std::vector<CubeZone> zones = {CubeZone(0, Float3(0.f, -0.5f, 0.f), Float3(40.f, 1.f, 40.f))};
   for (int i = 0; i < count; ++i) {
     float x = static_cast<float>((i / 2) % 16) * 2.5f - 19.5f, z = static_cast<float>((i / 32) % 16) * 2.5f - 19.5f;
     float y = 1.5f + static_cast<float>(i / 512) * 2.f;
-    zones.emplace_back(0, i % 2 == 0 ? Float3(x, y, z) : Float3(x + 100.f, y, z), Float3(1.f, 1.f, 1.f));
+    zones.emplace_back(0, i % 2 == 0 ? Float3(x, y, z) : Float3(x + 100.f, y, z), Float3(2.f, 1.f, 2.f));
   }
   return zones;
 }
@@ -66,54 +68,54 @@ std::vector<CubeZone> stackedColumn(int count) {
   return zones;
 }
 
-struct Scene {
+// Runs `compute` (zones, casters, types) in every iteration over a scene
+// whose casters are all its zones.
+template <typename Compute>
+void runScene(benchmark::State& state, std::vector<CubeZone> zones, Compute compute) {
   CubeTypeManager types;
-  std::vector<CubeZone> zones;
-};
+  addTypes(types);
+  std::vector<const CubeZone*> casters = pointersTo(zones);
+  for (auto _ : state) {
+    compute(zones, casters, types);
+    benchmark::DoNotOptimize(zones[0].shadowPointCount());
+  }
+  size_t triangles = 0;
+  for (const CubeZone& zone : zones) triangles += zone.shadowPointCount() / 3;
+  state.counters["triangles"] = static_cast<double>(triangles);
+}
+
+typedef std::vector<CubeZone> Zones;
+typedef std::vector<const CubeZone*> Casters;
 
 void BM_OneReceiver(benchmark::State& state) {
-  Scene scene;
-  addTypes(scene.types);
-  scene.zones = floorAndCasters(static_cast<int>(state.range(0)));
-  std::vector<const CubeZone*> casters = pointersTo(scene.zones);
-  for (auto _ : state) {
-    computeStaticShadows(scene.zones[0], casters, scene.types, regionLight);
-    benchmark::DoNotOptimize(scene.zones[0].shadowPointCount());
-  }
-  state.counters["triangles"] = static_cast<double>(scene.zones[0].shadowPointCount() / 3);
+  runScene(state, floorAndCasters(static_cast<int>(state.range(0))),
+           [](Zones& zones, Casters& casters, CubeTypeManager& types) {
+             computeStaticShadows(zones[0], casters, types, regionLight);
+           });
 }
 
 void BM_OneReceiverPlain(benchmark::State& state) {
-  Scene scene;
-  addTypes(scene.types);
-  scene.zones = floorAndCasters(static_cast<int>(state.range(0)));
-  std::vector<const CubeZone*> casters = pointersTo(scene.zones);
-  for (auto _ : state) {
-    plainStaticShadows(scene.zones[0], casters, scene.types, regionLight);
-    benchmark::DoNotOptimize(scene.zones[0].shadowPointCount());
-  }
+  runScene(state, floorAndCasters(static_cast<int>(state.range(0))),
+           [](Zones& zones, Casters& casters, CubeTypeManager& types) {
+             plainStaticShadows(zones[0], casters, types, regionLight);
+           });
 }
 
+// As the drivers do it: one grid for all receivers.
 void BM_StackedColumn(benchmark::State& state) {
-  Scene scene;
-  addTypes(scene.types);
-  scene.zones = stackedColumn(static_cast<int>(state.range(0)));
-  std::vector<const CubeZone*> casters = pointersTo(scene.zones);
-  for (auto _ : state) {
-    ShadowCasterGrid grid(casters, scene.types);
-    CubeZoneStaticShadows shadows(grid, regionLight);
-    for (CubeZone& zone : scene.zones) shadows.computeStaticShadows(zone);
-    benchmark::DoNotOptimize(scene.zones.back().shadowPointCount());
-  }
+  runScene(state, stackedColumn(static_cast<int>(state.range(0))),
+           [](Zones& zones, Casters& casters, CubeTypeManager& types) {
+             ShadowCasterGrid grid(casters, types);
+             CubeZoneStaticShadows shadows(grid, regionLight);
+             for (CubeZone& zone : zones) shadows.computeStaticShadows(zone);
+           });
 }
 
 void BM_StackedColumnPlain(benchmark::State& state) {
-  Scene scene;
-  addTypes(scene.types);
-  scene.zones = stackedColumn(static_cast<int>(state.range(0)));
-  std::vector<const CubeZone*> casters = pointersTo(scene.zones);
-  for (auto _ : state)
-    for (CubeZone& zone : scene.zones) plainStaticShadows(zone, casters, scene.types, regionLight);
+  runScene(state, stackedColumn(static_cast<int>(state.range(0))),
+           [](Zones& zones, Casters& casters, CubeTypeManager& types) {
+             for (CubeZone& zone : zones) plainStaticShadows(zone, casters, types, regionLight);
+           });
 }
 
 // Ground height in cubes (1 to 8) of terrain column (x, z): low rolling hills.
@@ -212,23 +214,9 @@ BENCHMARK(BM_StackedColumnPlain)->Arg(256)->Arg(512)->Unit(benchmark::kMicroseco
 BENCHMARK(BM_ComputeAllShadowsDemo)->Unit(benchmark::kMillisecond)->Repetitions(3);
 BENCHMARK(BM_ComputeAllShadowsTerrain)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
-// Remembers the median CPU time of every benchmark for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-        times[run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args)] =
-            run.GetAdjustedCPUTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
-
-void printRatios(const std::map<std::string, double>& t) {
-  auto ratio = [&](const std::string& a, const std::string& b) {
-    return t.count(a) && t.count(b) ? t.at(a) / t.at(b) : 0.0;
-  };
+void printRatios(const RatioReporter& reporter) {
+  const std::map<std::string, double>& t = reporter.times;
+  auto ratio = [&](const std::string& a, const std::string& b) { return reporter.ratio(a, b); };
   std::cout << std::fixed << std::setprecision(2) << "\nRatios (time(2N) / time(N))\n";
   for (const char* name : {"BM_OneReceiver", "BM_OneReceiverPlain", "BM_StackedColumn", "BM_StackedColumnPlain"})
     for (int n : {256, 2048}) {
@@ -238,7 +226,8 @@ void printRatios(const std::map<std::string, double>& t) {
   std::cout << "Plain / engine\n";
   for (const char* name : {"BM_OneReceiver", "BM_StackedColumn"})
     for (int n : {256, 512}) {
-      std::string engine = std::string(name) + "/" + std::to_string(n), plain = std::string(name) + "Plain/" + std::to_string(n);
+      std::string engine = std::string(name) + "/" + std::to_string(n),
+                  plain = std::string(name) + "Plain/" + std::to_string(n);
       if (t.count(plain) && t.count(engine)) std::cout << "  " << engine << ": " << ratio(plain, engine) << "\n";
     }
 }
@@ -286,7 +275,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  printRatios(reporter.times);
+  printRatios(reporter);
   benchmark::Shutdown();
   return 0;
 }

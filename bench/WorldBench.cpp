@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 
+#include "RatioReporter.h"
 #include "src/world/CubeTextureTable.h"
 #include "src/world/IndexedWorld.h"
 #include "src/world/RegionMeshBuilder.h"
@@ -304,25 +305,9 @@ BENCHMARK(BM_FloorWorldFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Rep
 BENCHMARK(BM_BuildRegionMesh)->RangeMultiplier(4)->Range(16, 1024)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_PlainVertexLoop)->RangeMultiplier(4)->Range(16, 1024)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
-// Remembers the median CPU time of every benchmark so the ratios can be
-// printed at the end. CPU time, because the machines we measure on are
-// shared: waiting for a core is not the code's cost.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-        times[run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args)] =
-            run.GetAdjustedCPUTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
-
-void printRatios(const std::map<std::string, double>& t) {
-  auto ratio = [&](const std::string& a, const std::string& b) {
-    return t.count(a) && t.count(b) ? t.at(a) / t.at(b) : 0.0;
-  };
+void printRatios(const RatioReporter& reporter) {
+  const std::map<std::string, double>& t = reporter.times;
+  auto ratio = [&](const std::string& a, const std::string& b) { return reporter.ratio(a, b); };
   std::cout << std::fixed << std::setprecision(2) << "\nRatios\n"
             << "  load world file / flat decoding floor, without shadow data: "
             << ratio("BM_LoadWorldFile/0", "BM_FloorWorldFile/0") << "\n"
@@ -372,7 +357,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  printRatios(reporter.times);
+  printRatios(reporter);
   for (const std::string& path : worldFiles)
     if (!path.empty()) std::remove(path.c_str());
   benchmark::Shutdown();

@@ -31,6 +31,12 @@
 // triangles that would be dropped, so it is not projected at all. When the
 // casters reach farther towards the light, or the coordinates are beyond
 // maxModerate, every caster is projected.
+//
+// The casters that may meet the cone come from the grid cells around its
+// part inside the casters' bounds; a box test in floats, rounded outwards,
+// passes over the others before the exact tests. A caster's corners
+// projected onto a plane are kept for the next receiver with a face in the
+// same plane: they are the same floats.
 
 namespace {
 
@@ -70,6 +76,13 @@ struct ShadowReach {
   bool meets(const double boxLo[2], const double boxHi[2]) const {
     return lo[0] <= boxHi[0] && hi[0] >= boxLo[0] && lo[1] <= boxHi[1] && hi[1] >= boxLo[1];
   }
+};
+
+// The twelve triangles of a caster's box, made without allocating.
+struct BoxTriangles {
+  Float2 points[36];
+  int count = 0;
+  void push_back(const Float2& point) { points[count++] = point; }
 };
 
 // Points a cell tests lie within the cell; this much more is allowed around
@@ -112,12 +125,16 @@ bool isCornerBeforePlane(int face, float corner, float plane, float light) {
   return shadowFaceFrames[face].positive ? plane <= corner && corner < light : light < corner && corner <= plane;
 }
 
-bool projectCorner(const Float3& corner, int axis, float plane, const Float3& light, const Float3& receiverPosition,
-                   Float3& projected) {
+Float3 projectOntoPlane(const Float3& corner, int axis, float plane, const Float3& light) {
   float t = (plane - light[axis]) / (corner[axis] - light[axis]);
   Float3 onPlane;
   for (int b = 0; b < 3; ++b) onPlane[b] = b == axis ? plane : light[b] + t * (corner[b] - light[b]);
-  projected = onPlane - receiverPosition;
+  return onPlane;
+}
+
+bool projectCorner(const Float3& corner, int axis, float plane, const Float3& light, const Float3& receiverPosition,
+                   Float3& projected) {
+  projected = projectOntoPlane(corner, axis, plane, light) - receiverPosition;
   return isFinite(projected);
 }
 
@@ -167,6 +184,7 @@ struct CubeZoneStaticShadows::FaceBounds {
 // cross-section spans face + lambda (light - face) on each in-plane axis.
 struct CubeZoneStaticShadows::Cone {
   int axis, in[2];
+  double centre[3];                    // the receiver's, world coordinates
   double plane, light[3], face[2][2];  // face[b]: low and high end along in-plane axis b
   double margin;
   bool empty = false;   // no regular caster reaches into it
@@ -192,6 +210,26 @@ struct CubeZoneStaticShadows::Cone {
     if (slope < 0) lambda0 = std::max(lambda0, bound / slope);
     if (slope == 0 && bound < 0) lambda1 = -infinity;
   }
+  // Sets lo and hi around the part of the cone from lambda0 to lambda1,
+  // with the margin.
+  void surround(double lambda0, double lambda1) {
+    for (int a = 0; a < 3; ++a) {
+      lo[a] = infinity;
+      hi[a] = -infinity;
+    }
+    for (double lambda : {lambda0, lambda1}) {
+      lo[axis] = std::min(lo[axis], level(lambda));
+      hi[axis] = std::max(hi[axis], level(lambda));
+      for (int b = 0; b < 2; ++b) {
+        lo[in[b]] = std::min(lo[in[b]], crossSection(b, 0, lambda));
+        hi[in[b]] = std::max(hi[in[b]], crossSection(b, 1, lambda));
+      }
+    }
+    for (int a = 0; a < 3; ++a) {
+      lo[a] += centre[a] - margin;
+      hi[a] += centre[a] + margin;
+    }
+  }
   // True when a box (relative) whose levels give lambdas in [lambda0,
   // lambda1] misses the cone by more than the margin.
   bool misses(const double boxLo[3], const double boxHi[3], double lambda0, double lambda1) const {
@@ -205,11 +243,15 @@ struct CubeZoneStaticShadows::Cone {
 };
 
 CubeZoneStaticShadows::CubeZoneStaticShadows(const ShadowCasterGrid& casters, const Float3& lightPosition)
-    : grid(casters), light(lightPosition), seen(casters.casters().size(), 0) {}
+    : grid(casters),
+      light(lightPosition),
+      seen(casters.casters().size(), 0),
+      projections(casters.casters().size() * 6) {}
 
 void CubeZoneStaticShadows::computeStaticShadows(CubeZone& receiver) {
   Receiver r(receiver);
-  for (int face = 0; face < 6; ++face) receiver.faceFullyShadowed[face] = isFaceFullyShadowed(face, r.min, r.max, light);
+  for (int face = 0; face < 6; ++face)
+    receiver.faceFullyShadowed[face] = isFaceFullyShadowed(face, r.min, r.max, light);
   for (int face = 0; face < 6; ++face) {
     faceTriangles[face].clear();
     if (!receiver.faceFullyShadowed[face]) shadowFace(r, face, faceTriangles[face]);
@@ -236,39 +278,57 @@ void CubeZoneStaticShadows::gatherCasterTriangles(const Receiver& receiver, int 
   }
   Cone cone;
   bool pruned = coneOfFace(receiver, face, bounds, cone);
-  auto examine = [&](uint32_t caster) {
-    if (seen[caster] == search) return;
+  auto firstTime = [&](uint32_t caster) {
+    if (seen[caster] == search) return false;
     seen[caster] = search;
-    addCasterTriangles(receiver, face, bounds, caster, pruned ? &cone : nullptr);
+    return true;
+  };
+  auto examine = [&](uint32_t caster) {
+    if (firstTime(caster)) addCasterTriangles(receiver, face, bounds, caster, pruned ? &cone : nullptr);
   };
   if (!pruned) {
     for (uint32_t caster = 0; caster < grid.casters().size(); ++caster) examine(caster);
     return;
   }
-  if (!cone.empty) grid.forEachInBox(cone.lo, cone.hi, examine);
+  if (!cone.empty) {
+    // The box around the cone in floats, rounded outwards, passes over the
+    // grid cells' other casters at little cost.
+    float lo[3], hi[3];
+    for (int axis = 0; axis < 3; ++axis) {
+      lo[axis] = std::nextafter(static_cast<float>(cone.lo[axis]), -std::numeric_limits<float>::infinity());
+      hi[axis] = std::nextafter(static_cast<float>(cone.hi[axis]), std::numeric_limits<float>::infinity());
+    }
+    grid.forEachInBox(cone.lo, cone.hi, [&](uint32_t caster) {
+      if (!firstTime(caster)) return;
+      const ShadowCaster& box = grid.casters()[caster];
+      if (box.max.x() < lo[0] || box.min.x() > hi[0] || box.max.y() < lo[1] || box.min.y() > hi[1] ||
+          box.max.z() < lo[2] || box.min.z() > hi[2])
+        return;
+      addCasterTriangles(receiver, face, bounds, caster, &cone);
+    });
+  }
   for (uint32_t caster : grid.irregularCasters()) examine(caster);
 }
 
 // False when the casters cannot be pruned by the cone (see the top of the file).
-bool CubeZoneStaticShadows::coneOfFace(const Receiver& receiver, int face, const FaceBounds& bounds,
-                                       Cone& cone) const {
+bool CubeZoneStaticShadows::coneOfFace(const Receiver& receiver, int face, const FaceBounds& bounds, Cone& cone) const {
   if (!receiver.regular || !grid.hasRegularCasters()) return false;
   double magnitude = std::max({grid.regularMagnitude(), largestMagnitude(light),
                                largestMagnitude(receiver.position) + largestMagnitude(receiver.half)});
   if (!(magnitude <= maxModerate)) return false;
+  cone.margin = magnitude * coneMarginFactor + coneMarginFloor;
   const ShadowFaceFrame& frame = shadowFaceFrames[face];
   cone.axis = frame.normalAxis;
   cone.in[0] = frame.hAxis;
   cone.in[1] = frame.vAxis;
-  cone.margin = magnitude * coneMarginFactor + coneMarginFloor;
-  double centre[3], casterLo[3], casterHi[3];
+  double casterLo[3], casterHi[3];
   for (int axis = 0; axis < 3; ++axis) {
-    centre[axis] = receiver.position[axis];
-    cone.light[axis] = light[axis] - centre[axis];
-    casterLo[axis] = grid.regularMin()[axis] - centre[axis];
-    casterHi[axis] = grid.regularMax()[axis] - centre[axis];
+    cone.centre[axis] = receiver.position[axis];
+    cone.light[axis] = light[axis] - cone.centre[axis];
+    casterLo[axis] = grid.regularMin()[axis] - cone.centre[axis];
+    casterHi[axis] = grid.regularMax()[axis] - cone.centre[axis];
   }
-  cone.plane = (frame.positive ? receiver.max : receiver.min)[cone.axis] - centre[cone.axis];
+  cone.plane = (frame.positive ? receiver.max : receiver.min)[cone.axis] - cone.centre[cone.axis];
   for (int b = 0; b < 2; ++b) {
     cone.face[b][0] = bounds.lo[b];
     cone.face[b][1] = bounds.hi[b];
@@ -278,24 +338,7 @@ bool CubeZoneStaticShadows::coneOfFace(const Receiver& receiver, int face, const
   double lambda0 = 0, lambda1 = farthest;
   cone.clip(casterLo, casterHi, lambda0, lambda1);
   cone.empty = !(lambda0 <= lambda1);
-  if (cone.empty) return true;
-  for (int axis = 0; axis < 3; ++axis) {
-    cone.lo[axis] = infinity;
-    cone.hi[axis] = -infinity;
-  }
-  for (double lambda : {lambda0, lambda1}) {
-    double level = cone.level(lambda);
-    cone.lo[cone.axis] = std::min(cone.lo[cone.axis], level);
-    cone.hi[cone.axis] = std::max(cone.hi[cone.axis], level);
-    for (int b = 0; b < 2; ++b) {
-      cone.lo[cone.in[b]] = std::min(cone.lo[cone.in[b]], cone.crossSection(b, 0, lambda));
-      cone.hi[cone.in[b]] = std::max(cone.hi[cone.in[b]], cone.crossSection(b, 1, lambda));
-    }
-  }
-  for (int axis = 0; axis < 3; ++axis) {
-    cone.lo[axis] += centre[axis] - cone.margin;
-    cone.hi[axis] += centre[axis] + cone.margin;
-  }
+  if (!cone.empty) cone.surround(lambda0, lambda1);
   return true;
 }
 
@@ -324,28 +367,51 @@ bool CubeZoneStaticShadows::mayCast(const Receiver& receiver, int face, const Sh
   return !cone.misses(boxLo, boxHi, cone.lambda(boxLo[a]), cone.lambda(boxHi[a]));
 }
 
+// Projects a caster's corners onto the plane of a receiver's face, in world
+// coordinates; not valid when a corner does not lie between the light and
+// the plane.
+void CubeZoneStaticShadows::project(const Receiver& receiver, int face, const ShadowCaster& caster,
+                                    CasterProjection& projection) const {
+  const ShadowFaceFrame& frame = shadowFaceFrames[face];
+  int a = frame.normalAxis;
+  projection.plane = frame.positive ? receiver.max[a] : receiver.min[a];
+  projection.valid = false;
+  Float3 corners[8];
+  shadowBoxCorners(caster.min, caster.max, corners);
+  for (int i = 0; i < 8; ++i) {
+    Float3 corner = cornerForFace(face, corners[i], receiver.min, receiver.max, caster.min, caster.max, light);
+    if (!isCornerBeforePlane(face, corner[a], projection.plane, light[a])) return;
+    Float3 onPlane = projectOntoPlane(corner, a, projection.plane, light);
+    projection.onPlane[i] = Float2(onPlane[frame.hAxis], onPlane[frame.vAxis]);
+  }
+  projection.valid = true;
+}
+
+// A caster's projection onto a plane serves every regular receiver with a
+// face in that plane (corners are pulled onto the plane itself), so it is
+// kept for the next one; the receivers of a region share many planes.
 void CubeZoneStaticShadows::addCasterTriangles(const Receiver& receiver, int face, const FaceBounds& bounds,
                                                uint32_t index, const Cone* cone) {
   const ShadowCaster& caster = grid.casters()[index];
   if (caster.zone == receiver.zone) return;
   if (cone != nullptr && caster.regular && !mayCast(receiver, face, caster, *cone)) return;
   const ShadowFaceFrame& frame = shadowFaceFrames[face];
-  int a = frame.normalAxis;
-  float plane = frame.positive ? receiver.max[a] : receiver.min[a];
-  Float3 corners[8];
-  shadowBoxCorners(caster.min, caster.max, corners);
+  float plane = frame.positive ? receiver.max[frame.normalAxis] : receiver.min[frame.normalAxis];
+  CasterProjection fresh;
+  CasterProjection& projection = receiver.regular ? projections[index * 6 + face] : fresh;
+  if (!(projection.plane == plane)) project(receiver, face, caster, projection);
+  if (!projection.valid) return;
   Float2 projected[8];
+  Float2 centre(receiver.position[frame.hAxis], receiver.position[frame.vAxis]);
   for (int i = 0; i < 8; ++i) {
-    Float3 corner = cornerForFace(face, corners[i], receiver.min, receiver.max, caster.min, caster.max, light), point;
-    if (!isCornerBeforePlane(face, corner[a], plane, light[a])) return;
-    if (!projectCorner(corner, a, plane, light, receiver.position, point)) return;
-    projected[i] = Float2(point[frame.hAxis], point[frame.vAxis]);
+    projected[i] = projection.onPlane[i] - centre;
+    if (!std::isfinite(projected[i].x()) || !std::isfinite(projected[i].y())) return;
   }
-  boxTriangles.clear();
-  for (int boxFace = 0; boxFace < 6; ++boxFace) addProjectedBoxFace(boxFace, boxTriangles, projected);
-  for (size_t t = 0; t < boxTriangles.size(); t += 3)
-    if (ShadowReach(&boxTriangles[t], bounds.moderate).meets(bounds.lo, bounds.hi))
-      casterTriangles.insert(casterTriangles.end(), boxTriangles.begin() + t, boxTriangles.begin() + t + 3);
+  BoxTriangles box;
+  for (int boxFace = 0; boxFace < 6; ++boxFace) addProjectedBoxFace(boxFace, box, projected);
+  for (int t = 0; t < box.count; t += 3)
+    if (ShadowReach(&box.points[t], bounds.moderate).meets(bounds.lo, bounds.hi))
+      casterTriangles.insert(casterTriangles.end(), box.points + t, box.points + t + 3);
 }
 
 // Every cell that some caster triangle can reach gets those triangles, in
@@ -358,19 +424,7 @@ void CubeZoneStaticShadows::walkCells(int face, float c, const FaceBounds& bound
     if (h.hasWidth() && v.hasWidth()) shadowCell(out, c, casterTriangles, face, h.min, h.max, v.min, v.max);
     return;
   }
-  cellEntries.clear();
-  for (size_t t = 0; t < casterTriangles.size(); t += 3) {
-    ShadowReach reach(&casterTriangles[t], bounds.moderate);
-    long long h0, h1, v0, v1;
-    if (!bounds.h.cellsMeeting(reach.lo[0] - pointSlack(reach.lo[0]), reach.hi[0] + pointSlack(reach.hi[0]), h0, h1) ||
-        !bounds.v.cellsMeeting(reach.lo[1] - pointSlack(reach.lo[1]), reach.hi[1] + pointSlack(reach.hi[1]), v0, v1))
-      continue;
-    for (long long h = h0; h <= h1; ++h)
-      for (long long v = v0; v <= v1; ++v) cellEntries.push_back(CellEntry{h, v, static_cast<uint32_t>(t)});
-  }
-  std::sort(cellEntries.begin(), cellEntries.end(), [](const CellEntry& a, const CellEntry& b) {
-    return a.h != b.h ? a.h < b.h : a.v != b.v ? a.v < b.v : a.triangle < b.triangle;
-  });
+  fileTrianglesInCells(bounds);
   for (size_t i = 0; i < cellEntries.size();) {
     size_t end = i;
     cellTriangles.clear();
@@ -384,6 +438,23 @@ void CubeZoneStaticShadows::walkCells(int face, float c, const FaceBounds& bound
   }
 }
 
+// Every caster triangle in each cell it reaches, the entries sorted by cell.
+void CubeZoneStaticShadows::fileTrianglesInCells(const FaceBounds& bounds) {
+  cellEntries.clear();
+  for (size_t t = 0; t < casterTriangles.size(); t += 3) {
+    ShadowReach reach(&casterTriangles[t], bounds.moderate);
+    long long h0, h1, v0, v1;
+    if (!bounds.h.cellsMeeting(reach.lo[0] - pointSlack(reach.lo[0]), reach.hi[0] + pointSlack(reach.hi[0]), h0, h1) ||
+        !bounds.v.cellsMeeting(reach.lo[1] - pointSlack(reach.lo[1]), reach.hi[1] + pointSlack(reach.hi[1]), v0, v1))
+      continue;
+    for (long long h = h0; h <= h1; ++h)
+      for (long long v = v0; v <= v1; ++v) cellEntries.push_back(CellEntry{h, v, static_cast<uint32_t>(t)});
+  }
+  std::sort(cellEntries.begin(), cellEntries.end(), [](const CellEntry& a, const CellEntry& b) {
+    return a.h != b.h ? a.h < b.h : a.v != b.v ? a.v < b.v : a.triangle < b.triangle;
+  });
+}
+
 void CubeZoneStaticShadows::removeHiddenTriangles(const Receiver& receiver, int face,
                                                   std::vector<Float3>& points) const {
   Float3 probe = hiddenPartProbe(face);
@@ -392,7 +463,8 @@ void CubeZoneStaticShadows::removeHiddenTriangles(const Receiver& receiver, int 
     Float3 probes[3];
     for (int i = 0; i < 3; ++i) probes[i] = points[t + i] + receiver.position + probe;
     bool hidden = false;
-    grid.forEachAtPoint(probes[0], [&](uint32_t caster) { hidden = hidden || isHidden(grid.casters()[caster], probes); });
+    grid.forEachAtPoint(probes[0],
+                        [&](uint32_t caster) { hidden = hidden || isHidden(grid.casters()[caster], probes); });
     for (uint32_t caster : grid.irregularCasters()) hidden = hidden || isHidden(grid.casters()[caster], probes);
     if (hidden) continue;
     std::copy(points.begin() + t, points.begin() + t + 3, points.begin() + kept);
@@ -409,8 +481,8 @@ bool CubeZoneStaticShadows::isHidden(const ShadowCaster& caster, const Float3 pr
   return true;
 }
 
-void computeStaticShadows(CubeZone& receiver, const std::vector<const CubeZone*>& casters,
-                          const CubeTypeManager& types, const Float3& light) {
+void computeStaticShadows(CubeZone& receiver, const std::vector<const CubeZone*>& casters, const CubeTypeManager& types,
+                          const Float3& light) {
   ShadowCasterGrid grid(casters, types);
   CubeZoneStaticShadows(grid, light).computeStaticShadows(receiver);
 }

@@ -21,6 +21,7 @@
 // out. The results are those of projecting every caster, byte for byte.
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "ShadowCasterGrid.h"
@@ -48,15 +49,16 @@ Float3 cornerForFace(int face, const Float3& corner, const Float3& receiverMin, 
 // The corner lies between the light and the face's plane (on the plane
 // included, level with the light not: it would project to infinity).
 bool isCornerBeforePlane(int face, float corner, float plane, float light);
-// The corner projected from the light onto the plane at `plane` along
-// `axis`, relative to the receiver's centre; false when the projection is
-// not a finite point.
+// The corner projected from the light onto the plane at `plane` along `axis`.
+Float3 projectOntoPlane(const Float3& corner, int axis, float plane, const Float3& light);
+// The same relative to the receiver's centre; false when that is not a
+// finite point.
 bool projectCorner(const Float3& corner, int axis, float plane, const Float3& light, const Float3& receiverPosition,
                    Float3& projected);
 // Appends the two triangles of box face `boxFace` (-x, +x, -y, +y, -z, +z)
-// of the projected corners.
-template <typename Point>
-void addProjectedBoxFace(int boxFace, std::vector<Point>& target, const Point corners[8]) {
+// of the projected corners to a list of points.
+template <typename Points, typename Point>
+void addProjectedBoxFace(int boxFace, Points& target, const Point corners[8]) {
   static const int boxFaceTriangles[6][6] = {{1, 7, 4, 1, 6, 7}, {0, 2, 5, 0, 5, 3}, {2, 4, 7, 2, 7, 5},
                                              {0, 6, 1, 0, 3, 6}, {3, 5, 7, 3, 7, 6}, {0, 1, 4, 0, 4, 2}};
   for (int corner : boxFaceTriangles[boxFace]) target.push_back(corners[corner]);
@@ -81,10 +83,17 @@ class CubeZoneStaticShadows {
   void shadowFace(const Receiver& receiver, int face, std::vector<Float3>& out);
   void gatherCasterTriangles(const Receiver& receiver, int face, const FaceBounds& bounds);
   bool coneOfFace(const Receiver& receiver, int face, const FaceBounds& bounds, Cone& cone) const;
+  struct CasterProjection {
+    float plane = std::numeric_limits<float>::quiet_NaN();  // none made yet
+    bool valid = false;
+    Float2 onPlane[8];  // h and v of each corner's projection, world coordinates
+  };
   bool mayCast(const Receiver& receiver, int face, const ShadowCaster& caster, const Cone& cone) const;
+  void project(const Receiver& receiver, int face, const ShadowCaster& caster, CasterProjection& projection) const;
   void addCasterTriangles(const Receiver& receiver, int face, const FaceBounds& bounds, uint32_t caster,
                           const Cone* cone);
   void walkCells(int face, float c, const FaceBounds& bounds, std::vector<Float3>& out);
+  void fileTrianglesInCells(const FaceBounds& bounds);
   void removeHiddenTriangles(const Receiver& receiver, int face, std::vector<Float3>& points) const;
   bool isHidden(const ShadowCaster& caster, const Float3 probes[3]) const;
 
@@ -92,7 +101,6 @@ class CubeZoneStaticShadows {
   Float3 light;
   // Scratch, kept from one face to the next.
   std::vector<Float2> casterTriangles;  // of the current face: three points each
-  std::vector<Float2> boxTriangles;     // of one caster
   std::vector<uint32_t> seen;           // per caster: the search that last met it
   uint32_t search = 0;
   struct CellEntry {
@@ -102,8 +110,10 @@ class CubeZoneStaticShadows {
   std::vector<CellEntry> cellEntries;
   std::vector<Float2> cellTriangles;
   std::vector<Float3> faceTriangles[6];
+  // Per caster and face (caster * 6 + face), the last projection made.
+  std::vector<CasterProjection> projections;
 };
 
 // One receiver against a list of casters, with a grid made for them.
-void computeStaticShadows(CubeZone& receiver, const std::vector<const CubeZone*>& casters,
-                          const CubeTypeManager& types, const Float3& light);
+void computeStaticShadows(CubeZone& receiver, const std::vector<const CubeZone*>& casters, const CubeTypeManager& types,
+                          const Float3& light);

@@ -56,8 +56,8 @@ void ShadowCasterGrid::makeLevels(const std::vector<uint32_t>& regular) {
     origin[axis] = boundsMin[axis];
     extent[axis] = static_cast<double>(boundsMax[axis]) - boundsMin[axis];
     longest = std::max(longest, extent[axis]);
-    magnitude = std::max({magnitude, std::fabs(static_cast<double>(boundsMin[axis])),
-                          std::fabs(static_cast<double>(boundsMax[axis]))});
+    magnitude = std::max(
+        {magnitude, std::fabs(static_cast<double>(boundsMin[axis])), std::fabs(static_cast<double>(boundsMax[axis]))});
   }
   double volume = 1;
   for (double side : extent) volume *= std::max(side, longest / 64);
@@ -104,8 +104,10 @@ void ShadowCasterGrid::fileCasters(const std::vector<uint32_t>& regular) {
       for (int y = lo[1]; y <= hi[1]; ++y)
         for (int x = lo[0]; x <= hi[0]; ++x) fileIn(cellIndex(level, x, y, z));
   };
-  for (Level& level : levels) level.cellStart.assign(static_cast<size_t>(level.count[0]) * level.count[1] * level.count[2] + 1, 0);
-  for (size_t i = 0; i < regular.size(); ++i) forEachCell(i, [&](size_t cell) { ++levels[levelOf[i]].cellStart[cell + 1]; });
+  for (Level& level : levels)
+    level.cellStart.assign(static_cast<size_t>(level.count[0]) * level.count[1] * level.count[2] + 1, 0);
+  for (size_t i = 0; i < regular.size(); ++i)
+    forEachCell(i, [&](size_t cell) { ++levels[levelOf[i]].cellStart[cell + 1]; });
   std::vector<std::vector<uint32_t>> next(levels.size());
   for (size_t l = 0; l < levels.size(); ++l) {
     std::vector<uint32_t>& start = levels[l].cellStart;

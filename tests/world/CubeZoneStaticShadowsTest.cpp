@@ -33,7 +33,9 @@ std::string recordOf(const CubeZone& zone) {
 }
 
 // A box from its low and high corners.
-CubeZone box(int type, const Float3& low, const Float3& high) { return CubeZone(type, (low + high) * 0.5f, high - low); }
+CubeZone box(int type, const Float3& low, const Float3& high) {
+  return CubeZone(type, (low + high) * 0.5f, high - low);
+}
 
 // Whether (h, v), relative to the centre, lies in a shadow triangle of the
 // face (borders included), by a test of our own.
@@ -83,7 +85,7 @@ TEST_F(CubeZoneStaticShadowsTest, ShadowsOfCastersUnderALightFromAbove) {
   const Float3 above(0.f, 10000.f, 0.f);
   const CubeZone slab = box(0, Float3(-15.f, -1.f, -10.f), Float3(15.f, 0.f, 10.f));  // top face 30 x 20
   const CubeZone wall = box(0, Float3(-15.f, -20.f, -10.f), Float3(15.f, 0.f, 10.f));
-  const CubeZone roof = box(1, Float3(-50.f, 1.f, -50.f), Float3(50.f, 2.f, 50.f));   // over everything
+  const CubeZone roof = box(1, Float3(-50.f, 1.f, -50.f), Float3(50.f, 2.f, 50.f));  // over everything
   auto floorOf = [](float x, float z) { return box(0, Float3(-x / 2, -1.f, -z / 2), Float3(x / 2, 0.f, z / 2)); };
   struct Point {
     float h, v;
@@ -120,7 +122,8 @@ TEST_F(CubeZoneStaticShadowsTest, ShadowsOfCastersUnderALightFromAbove) {
        SHADOW_FACE_TOP, 2, {{-4.5f, -4.5f, true}, {-3.5f, -4.9f, true}, {-3.2f, -3.2f, false}, {0.f, 0.f, false}}},
       // Corners A and D of a small cell: the whole cell.
       {"diagonal cell", floorOf(5.f, 5.f),
-       {box(1, Float3(-4.f, 0.f, -4.f), Float3(-2.f, 0.5f, -2.f)), box(1, Float3(2.f, 0.f, 2.f), Float3(4.f, 0.5f, 4.f))},
+       {box(1, Float3(-4.f, 0.f, -4.f), Float3(-2.f, 0.5f, -2.f)),
+        box(1, Float3(2.f, 0.f, 2.f), Float3(4.f, 0.5f, 4.f))},
        above, SHADOW_FACE_TOP, 2, {{0.f, 0.f, true}, {2.4f, -2.4f, true}}},
       // Under a roof over everything, one quad per cell.
       {"face 30 x 20", slab, {roof}, above, SHADOW_FACE_TOP, 12, {{14.9f, 9.9f, true}, {-14.9f, -9.9f, true}}},

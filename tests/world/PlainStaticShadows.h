@@ -18,10 +18,9 @@ namespace plain_shadows {
 
 // Corner i of a box of centre o and half extents h is o + (sx hx, sy hy, sz hz).
 inline void boxCorners(const Float3& o, const Float3& h, Float3 corners[8]) {
-  static const float signs[8][3] = {{1, 1, 1},  {-1, 1, 1}, {1, -1, 1},  {1, 1, -1},
+  static const float signs[8][3] = {{1, 1, 1},   {-1, 1, 1},  {1, -1, 1},  {1, 1, -1},
                                     {-1, -1, 1}, {1, -1, -1}, {-1, 1, -1}, {-1, -1, -1}};
-  for (int i = 0; i < 8; ++i)
-    corners[i] = o + Float3(signs[i][0] * h.x(), signs[i][1] * h.y(), signs[i][2] * h.z());
+  for (int i = 0; i < 8; ++i) corners[i] = o + Float3(signs[i][0] * h.x(), signs[i][1] * h.y(), signs[i][2] * h.z());
 }
 
 // Appends to the caster triangles of each face the twelve triangles of one
@@ -44,7 +43,7 @@ inline void projectCaster(const CubeZone& caster, const Float3& min, const Float
       tmpShadowTrianglesForEachFace[face].push_back(projected);
     }
   for (int i = 0; i < 6; ++i) {
-    CHECK(tmpShadowTrianglesForEachFace[i].size()==8);
+    CHECK(tmpShadowTrianglesForEachFace[i].size() == 8);
     if (invalid[i]) continue;
     for (int boxFace = 0; boxFace < 6; ++boxFace)
       addProjectedBoxFace(boxFace, shadowTrianglesForEachFace[i], tmpShadowTrianglesForEachFace[i].data());
@@ -56,7 +55,8 @@ inline void walkFace(int face, const Float3& half, const std::vector<Float3>& ca
                      std::vector<Float3>& triangleVectorTmp2) {
   const ShadowFaceFrame& frame = shadowFaceFrames[face];
   std::vector<Float2> triangleVectorTmp;
-  for (const Float3& point : casterTriangles) triangleVectorTmp.push_back(Float2(point[frame.hAxis], point[frame.vAxis]));
+  for (const Float3& point : casterTriangles)
+    triangleVectorTmp.push_back(Float2(point[frame.hAxis], point[frame.vAxis]));
   CHECK(triangleVectorTmp.size() % 6 == 0);
   float c = frame.positive ? half[frame.normalAxis] : -half[frame.normalAxis];
   ShadowGridAxis h(half[frame.hAxis]), v(half[frame.vAxis]);
@@ -92,8 +92,8 @@ inline void removeHidden(int face, const Float3& position, const std::vector<con
 }  // namespace plain_shadows
 
 // The computation for one receiver, every step taken literally.
-inline void plainStaticShadows(CubeZone& receiver, const std::vector<const CubeZone*>& casters,
-                               CubeTypeManager& types, const Float3& light) {
+inline void plainStaticShadows(CubeZone& receiver, const std::vector<const CubeZone*>& casters, CubeTypeManager& types,
+                               const Float3& light) {
   Float3 half = receiver.size * 0.5f;
   Float3 min = receiver.position - half, max = receiver.position + half;
   for (int face = 0; face < 6; ++face) receiver.faceFullyShadowed[face] = isFaceFullyShadowed(face, min, max, light);
@@ -104,7 +104,8 @@ inline void plainStaticShadows(CubeZone& receiver, const std::vector<const CubeZ
   CHECK(shadowTrianglesForEachFace[0].size() % 6 == 0);
   std::vector<Float3> lists[6];
   for (int face = 0; face < 6; ++face)
-    if (!receiver.faceFullyShadowed[face]) plain_shadows::walkFace(face, half, shadowTrianglesForEachFace[face], lists[face]);
+    if (!receiver.faceFullyShadowed[face])
+      plain_shadows::walkFace(face, half, shadowTrianglesForEachFace[face], lists[face]);
   for (int face = 0; face < 6; ++face)
     plain_shadows::removeHidden(face, receiver.position, casters, types, lists[face]);
   receiver.setShadowTriangles(lists);

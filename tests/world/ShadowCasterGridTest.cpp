@@ -38,7 +38,8 @@ TEST_F(ShadowCasterGridTest, SearchesFindEveryCasterThatMeetsThem) {
       if (query % 4 == 0) point = zones[random() % zones.size()].position;  // on a box's corner or inside it
       std::set<uint32_t> found;
       grid.forEachAtPoint(point, [&](uint32_t i) { found.insert(i); });
-      double lo[3] = {point.x() - 2.0, point.y() - 0.5, point.z()}, hi[3] = {point.x() + 1.0, point.y() + 3.0, point.z()};
+      double lo[3] = {point.x() - 2.0, point.y() - 0.5, point.z()},
+             hi[3] = {point.x() + 1.0, point.y() + 3.0, point.z()};
       std::set<uint32_t> inBox;
       grid.forEachInBox(lo, hi, [&](uint32_t i) { inBox.insert(i); });
       for (uint32_t i = 0; i < zones.size(); ++i) {
@@ -46,7 +47,8 @@ TEST_F(ShadowCasterGridTest, SearchesFindEveryCasterThatMeetsThem) {
         bool holds = caster.min <= point && point <= caster.max;
         EXPECT_TRUE(!holds || found.count(i)) << "round " << round;
         bool meets = true;
-        for (int axis = 0; axis < 3; ++axis) meets = meets && caster.min[axis] <= hi[axis] && caster.max[axis] >= lo[axis];
+        for (int axis = 0; axis < 3; ++axis)
+          meets = meets && caster.min[axis] <= hi[axis] && caster.max[axis] >= lo[axis];
         EXPECT_TRUE(!meets || inBox.count(i)) << "round " << round;
       }
     }

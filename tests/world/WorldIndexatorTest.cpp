@@ -433,7 +433,8 @@ TEST_F(RegionShadowsTest, ShadowsSurviveSavingAndLoadingByteForByte) {
   ASSERT_EQ("", readWorldBytes(saved, other));
   EXPECT_TRUE(saved == worldBytes(other));
   const CubeZone& loaded = other.getRegion(Int3(1, 1, 1)).cubeZones.at(0);
-  EXPECT_EQ(floorInTable().shadowTriangles(SHADOW_FACE_TOP).toVector(), loaded.shadowTriangles(SHADOW_FACE_TOP).toVector());
+  EXPECT_EQ(floorInTable().shadowTriangles(SHADOW_FACE_TOP).toVector(),
+            loaded.shadowTriangles(SHADOW_FACE_TOP).toVector());
 }
 
 }  // namespace

@@ -1,0 +1,25 @@
+#pragma once
+// Remembers the median CPU time of every benchmark so that ratios can be
+// printed at the end. CPU time, because the machines we measure on are
+// shared: waiting for a core is not the code's cost.
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+        times[run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args)] =
+            run.GetAdjustedCPUTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  // Median time of benchmark a over that of b; 0 when either did not run.
+  double ratio(const std::string& a, const std::string& b) const {
+    return times.count(a) && times.count(b) ? times.at(a) / times.at(b) : 0.0;
+  }
+  std::map<std::string, double> times;
+};
