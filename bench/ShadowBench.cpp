@@ -13,7 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <iomanip>
 #include <iostream>
@@ -232,9 +232,8 @@ void printRatios(const RatioReporter& reporter) {
     }
 }
 
-double secondsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+// CPU time, as the benchmarks report it.
+double secondsSince(std::clock_t start) { return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC; }
 
 std::string worldBytes(const WorldIndexator& table) {
   BinaryWriter out;
@@ -249,10 +248,10 @@ int checkDemo() {
   World engine, plain;
   buildDemoWorld(engine.table);
   buildDemoWorld(plain.table);
-  auto start = std::chrono::steady_clock::now();
+  std::clock_t start = std::clock();
   computeAllQuietly(engine.table);
   double engineSeconds = secondsSince(start);
-  start = std::chrono::steady_clock::now();
+  start = std::clock();
   WorldIndexator& table = plain.table;
   for (int x = 0; x < table.tableRegionSize.x(); ++x)
     for (int z = 0; z < table.tableRegionSize.z(); ++z) {
@@ -263,7 +262,7 @@ int checkDemo() {
     }
   double plainSeconds = secondsSince(start);
   bool same = worldBytes(engine.table) == worldBytes(plain.table);
-  std::cout << "demo world: engine " << engineSeconds << " s, plain " << plainSeconds << " s, "
+  std::cout << "demo world, CPU time: engine " << engineSeconds << " s, plain " << plainSeconds << " s, "
             << (same ? "identical bytes" : "DIFFERENT bytes") << std::endl;
   return same ? 0 : 1;
 }
