@@ -11,9 +11,10 @@ namespace {
 
 // A caster is filed where it spans at most this many cells.
 const int maxCellsPerCaster = 64;
-// The finest level has about this many cells per caster, and at most this
-// many cells along an axis.
-const double finestCellsPerCaster = 2;
+// The finest level has about this many cells per caster (finer cells only
+// add entries: a caster then lies in more of them), and at most this many
+// cells along an axis.
+const double finestCellsPerCaster = 0.5;
 const int maxCellsPerAxis = 256;
 
 bool isFinite(const Float3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
@@ -41,7 +42,7 @@ ShadowCasterGrid::ShadowCasterGrid(const std::vector<const CubeZone*>& zones, co
   fileCasters(regular);
 }
 
-// Level 0 gets cubic cells, about finestCellsPerCaster per caster over the
+// Level 0 gets cubic cells, about finestCellsPerCaster per caster, over the
 // casters' bounds (flat bounds counted as a sixty-fourth of the longest
 // side); every next level doubles the edge, up to one cell for everything.
 void ShadowCasterGrid::makeLevels(const std::vector<uint32_t>& regular) {
