@@ -17,9 +17,11 @@
 // of every tested point never holds one. On the +h side the interpolated
 // crossing is rounded; it stays above the edge's smaller h less a few units
 // in the last place of the triangle's largest h, provided no product
-// overflows. So a triangle of moderate coordinates that lies farther on the
-// +h side than hRoundingMargin times its largest h cannot hold a point
-// either. Those triangles are dropped (ShadowReach).
+// overflows or drops below the normal floats (differences of coordinates
+// near the light and the zones never come that close to zero). So a
+// triangle of moderate coordinates that lies farther on the +h side than
+// hRoundingMargin times its largest h cannot hold a point either. Those
+// triangles are dropped (ShadowReach).
 //
 // A caster can only cast on a face if its box meets the cone from the light
 // through the face. When every caster lies in the half of the cone nearer to
