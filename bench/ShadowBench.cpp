@@ -21,7 +21,7 @@
 #include <memory>
 #include <sstream>
 
-#include "RatioReporter.h"
+#include "MedianTimes.h"
 #include "src/world/CubeZoneStaticShadows.h"
 #include "src/world/IndexedWorld.h"
 #include "support/BinaryWriter.h"
@@ -214,9 +214,9 @@ BENCHMARK(BM_StackedColumnPlain)->Arg(256)->Arg(512)->Unit(benchmark::kMicroseco
 BENCHMARK(BM_ComputeAllShadowsDemo)->Unit(benchmark::kMillisecond)->Repetitions(3);
 BENCHMARK(BM_ComputeAllShadowsTerrain)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
-void printRatios(const RatioReporter& reporter) {
-  const std::map<std::string, double>& t = reporter.times;
-  auto ratio = [&](const std::string& a, const std::string& b) { return reporter.ratio(a, b); };
+void printRatios(const MedianTimes& medians) {
+  const std::map<std::string, double>& t = medians.times;
+  auto ratio = [&](const std::string& a, const std::string& b) { return medians.ratio(a, b); };
   std::cout << std::fixed << std::setprecision(2) << "\nRatios (time(2N) / time(N))\n";
   for (const char* name : {"BM_OneReceiver", "BM_OneReceiverPlain", "BM_StackedColumn", "BM_StackedColumnPlain"})
     for (int n : {256, 2048}) {
@@ -272,7 +272,7 @@ int checkDemo() {
 int main(int argc, char** argv) {
   if (argc == 2 && std::string(argv[1]) == "--check-demo") return checkDemo();
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  MedianTimes reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   printRatios(reporter);
   benchmark::Shutdown();

@@ -22,7 +22,7 @@
 #include <map>
 #include <memory>
 
-#include "RatioReporter.h"
+#include "MedianTimes.h"
 #include "src/world/CubeTextureTable.h"
 #include "src/world/IndexedWorld.h"
 #include "src/world/RegionMeshBuilder.h"
@@ -305,9 +305,9 @@ BENCHMARK(BM_FloorWorldFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Rep
 BENCHMARK(BM_BuildRegionMesh)->RangeMultiplier(4)->Range(16, 1024)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_PlainVertexLoop)->RangeMultiplier(4)->Range(16, 1024)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
-void printRatios(const RatioReporter& reporter) {
-  const std::map<std::string, double>& t = reporter.times;
-  auto ratio = [&](const std::string& a, const std::string& b) { return reporter.ratio(a, b); };
+void printRatios(const MedianTimes& medians) {
+  const std::map<std::string, double>& t = medians.times;
+  auto ratio = [&](const std::string& a, const std::string& b) { return medians.ratio(a, b); };
   std::cout << std::fixed << std::setprecision(2) << "\nRatios\n"
             << "  load world file / flat decoding floor, without shadow data: "
             << ratio("BM_LoadWorldFile/0", "BM_FloorWorldFile/0") << "\n"
@@ -355,7 +355,7 @@ int main(int argc, char** argv) {
   mallopt(M_TRIM_THRESHOLD, 1 << 30);
   mallopt(M_MMAP_THRESHOLD, 1 << 30);
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  MedianTimes reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   printRatios(reporter);
   for (const std::string& path : worldFiles)

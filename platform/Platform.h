@@ -64,4 +64,21 @@ bool showActiveWindowAt(int x, int y, int width, int height);
 // file renamed over another one is never found empty after a crash.
 bool syncFileToDisk(std::FILE* file);
 
+// Opens `path` (a symbolic link to a file is followed) for reading in binary
+// mode, only when it is a regular file: a FIFO, a device or a directory is
+// refused without waiting for a writer or waking the device. Returns null
+// and says why in `problem` ("not a regular file", or the system's reason).
+std::FILE* openRegularFileForReading(const std::string& path, std::string& problem);
+
+// What stands at `path` itself; a symbolic link is not followed. A name
+// that cannot be looked at (a missing folder, no permission) is NOTHING: the
+// next step on it fails with the system's own reason.
+enum class PathKind { NOTHING, REGULAR_FILE, OTHER };
+PathKind pathKind(const std::string& path);
+
+// Creates `path` as a new, empty regular file and opens it for writing in
+// binary mode. Fails (null, errno EEXIST) when anything already has that
+// name, a symbolic link included: nothing is ever written through a link.
+std::FILE* createNewFile(const std::string& path);
+
 }  // namespace platform

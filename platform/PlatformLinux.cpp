@@ -6,6 +6,9 @@
 #include <signal.h>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -177,5 +180,51 @@ bool showActiveWindowAt(int x, int y, int width, int height) {
 }
 
 bool syncFileToDisk(std::FILE* file) { return fsync(fileno(file)) == 0; }
+
+// Opening a FIFO without O_NONBLOCK waits for a writer; the flag is dropped
+// again once the descriptor is known to be a regular file.
+std::FILE* openRegularFileForReading(const std::string& path, std::string& problem) {
+  struct stat status;
+  if (stat(path.c_str(), &status) != 0) {
+    problem = std::strerror(errno);
+    return nullptr;
+  }
+  int fd = S_ISREG(status.st_mode) ? open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+  if (fd < 0) {
+    problem = S_ISREG(status.st_mode) ? std::strerror(errno) : "not a regular file";
+    return nullptr;
+  }
+  // The name may have been replaced between stat and open.
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || fcntl(fd, F_SETFL, 0) != 0) {
+    problem = "not a regular file";
+    close(fd);
+    return nullptr;
+  }
+  std::FILE* file = fdopen(fd, "rb");
+  if (file == nullptr) {
+    problem = std::strerror(errno);
+    close(fd);
+  }
+  return file;
+}
+
+PathKind pathKind(const std::string& path) {
+  struct stat status;
+  if (lstat(path.c_str(), &status) != 0) return PathKind::NOTHING;
+  return S_ISREG(status.st_mode) ? PathKind::REGULAR_FILE : PathKind::OTHER;
+}
+
+std::FILE* createNewFile(const std::string& path) {
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  std::FILE* file = fdopen(fd, "wb");
+  if (file == nullptr) {
+    int error = errno;
+    close(fd);
+    unlink(path.c_str());
+    errno = error;
+  }
+  return file;
+}
 
 }  // namespace platform

@@ -8,14 +8,16 @@ void drawTexturedRect(unsigned int texture, int x, int y, float s0, float t0, fl
   glBindTexture(GL_TEXTURE_2D, texture);
   glMatrixMode(GL_MODELVIEW);
   glBegin(GL_QUADS);
+  // Summed in double: a rectangle at the end of int's range must not wrap around.
+  const double right = double(x) + width, bottom = double(y) + height;
   glTexCoord2f(s1, t1);
-  glVertex2i(x + width, y + height);
+  glVertex2d(right, bottom);
   glTexCoord2f(s0, t1);
-  glVertex2i(x, y + height);
+  glVertex2d(x, bottom);
   glTexCoord2f(s0, t0);
-  glVertex2i(x, y);
+  glVertex2d(x, y);
   glTexCoord2f(s1, t0);
-  glVertex2i(x + width, y);
+  glVertex2d(right, y);
   glEnd();
 }
 
@@ -160,4 +162,25 @@ void rotateXYZ(float x, float y, float z) {
   glRotatef(x, 1, 0, 0);
   glRotatef(y, 0, 1, 0);
   glRotatef(z, 0, 0, 1);
+}
+
+void placeModelView(const float viewMatrix[16], const Float3& position) {
+  glMatrixMode(GL_MODELVIEW);
+  glLoadMatrixf(viewMatrix);
+  glTranslatef(position.x(), position.y(), position.z());
+}
+
+void translateModelView(const Float3& offset) {
+  glMatrixMode(GL_MODELVIEW);
+  glTranslatef(offset.x(), offset.y(), offset.z());
+}
+
+SavedModelView::SavedModelView() {
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+}
+
+SavedModelView::~SavedModelView() {
+  glMatrixMode(GL_MODELVIEW);
+  glPopMatrix();
 }

@@ -1,14 +1,17 @@
 #include "FileManager.h"
 
-#include <filesystem>
-#include <fstream>
+#include "platform/Platform.h"
 
 bool FileManager::fileExists(const std::string& path) {
-  // An ifstream opens a directory without complaint, so ask for a regular file first.
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return false;
-  std::ifstream stream(path, std::ios::in | std::ios::binary);
-  return stream.is_open();
+  std::string problem;
+  std::FILE* file = openForReading(path, problem);
+  if (file == nullptr) return false;
+  std::fclose(file);
+  return true;
+}
+
+std::FILE* FileManager::openForReading(const std::string& path, std::string& problem) {
+  return platform::openRegularFileForReading(path, problem);
 }
 
 std::string FileManager::getDirectory(const std::string& path) {

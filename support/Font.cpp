@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "support/ClampToInt.h"
 #include "support/DrawingRoutines.h"
 #include "support/FatalReport.h"
 #include "support/Image.h"
@@ -10,11 +11,14 @@
 namespace {
 const int firstGlyphChar = 33;  // "!"
 const int lastGlyphChar = 126;  // "~"
+
+// A length in pixels times a scale, truncated like every advance and size.
+int scaledLength(int length, float scale) { return clampToInt(double(float(length) * scale)); }
 }  // namespace
 
 Font::Font(const std::string& filename) {
   image = new Image(filename, false);
-  CHECK(image->getIsAlpha());
+  CHECK_MSG(image->getIsAlpha(), "Font::Font : the font picture '" + filename + "' has no alpha channel");
   std::fill(glyphStart, glyphStart + 256, -1);
   std::fill(glyphWidth, glyphWidth + 256, -1);
   findGlyphs();
@@ -48,32 +52,35 @@ void Font::findGlyphs() {
   }
 }
 
+// The pen moves in 64 bits: text drawn near the ends of int's range (or a
+// very long one) runs off the screen instead of overflowing.
 Int2 Font::drawText(const Float2& scale, const char* text, int x, int y) const {
   CHECK(text != NULL);
-  const int lineHeight = int(float(image->height) * scale.y());
-  Int2 pen(x, y);
+  const int lineHeight = scaledLength(image->height, scale.y());
+  int64_t penX = x, penY = y;
   for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != '\0'; ++p) {
     const unsigned char c = *p;
     if (c == '\n') {
-      pen = Int2(x, pen.y() + lineHeight);
+      penX = x;
+      penY += lineHeight;
       continue;
     }
     if (c != ' ' && !hasGlyph(c)) continue;
     int advance = spaceWidth;
     if (c != ' ') {
-      drawGlyph(c, pen, scale);
+      drawGlyph(c, Int2(clampToInt(penX), clampToInt(penY)), scale);
       advance = glyphWidth[c];
     }
-    pen[0] += int(float(advance) * scale.x());
+    penX += scaledLength(advance, scale.x());
   }
-  return pen;
+  return Int2(clampToInt(penX), clampToInt(penY));
 }
 
 void Font::drawGlyph(unsigned char c, const Int2& topLeft, const Float2& scale) const {
   const float texWidth = float(image->width);
   drawTexturedRect(image->textureId, topLeft.x(), topLeft.y(), float(glyphStart[c]) / texWidth, 0.f,
-                   float(glyphStart[c] + glyphWidth[c]) / texWidth, 1.f, int(float(glyphWidth[c]) * scale.x()),
-                   int(float(image->height) * scale.y()));
+                   float(glyphStart[c] + glyphWidth[c]) / texWidth, 1.f, scaledLength(glyphWidth[c], scale.x()),
+                   scaledLength(image->height, scale.y()));
 }
 
 Int2 Font::drawTextCentred(const char* text, const Int2& area) const {
@@ -84,7 +91,7 @@ Int2 Font::drawTextCentred(const char* text, const Int2& area) const {
 int Font::getTextWidth(const char* text, int length, float scale) const {
   CHECK(text != NULL);
   if (length == -1) length = int(std::strlen(text));
-  int widest = 0, line = 0;
+  int64_t widest = 0, line = 0;
   // Stops at the terminating zero even when `length` says more.
   for (int i = 0; i < length && text[i] != '\0'; ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
@@ -92,12 +99,12 @@ int Font::getTextWidth(const char* text, int length, float scale) const {
       widest = std::max(widest, line);
       line = 0;
     } else if (c == ' ') {
-      line += int(float(spaceWidth) * scale);
+      line += scaledLength(spaceWidth, scale);
     } else if (hasGlyph(c)) {
-      line += int(float(glyphWidth[c]) * scale);
+      line += scaledLength(glyphWidth[c], scale);
     }
   }
-  return std::max(widest, line);
+  return clampToInt(std::max(widest, line));
 }
 
 bool Font::hasChar(unsigned char c) const { return c == ' ' || c == '\n' || hasGlyph(c); }

@@ -13,6 +13,7 @@
 #include "support/FatalReport.h"
 #include "support/KeyboardManager.h"
 #include "support/Scene2D.h"
+#include "support/SafeFileWriter.h"
 #include "support/Scene3D.h"
 #include "support/SpriteManager.h"
 #include "support/VBO.h"
@@ -131,12 +132,13 @@ void GLManager::setFixedState() {
   glEnable(GL_CULL_FACE);
 }
 
-// "extensions.txt": one line without a line end, rewritten at every start.
+// "extensions.txt": one line without a line end, rewritten at every start,
+// never through a symbolic link.
 void GLManager::writeExtensionList(const char* extensions) {
-  FILE* file = std::fopen("extensions.txt", "wt");
-  if (file == nullptr) return;
-  std::fprintf(file, "supported:%s :", extensions != nullptr ? extensions : "");
-  std::fclose(file);
+  const std::string text = std::string("supported:") + (extensions != nullptr ? extensions : "") + " :";
+  std::string error;
+  if (!SafeFileWriter::replaceFile("extensions.txt", text.data(), text.size(), error))
+    std::cout << "The extension list was not written (" << error << ")." << std::endl;
 }
 
 int64_t GLManager::endFrame() {
@@ -207,6 +209,10 @@ void GLManager::setDesktopFullscreen() {
 
 void GLManager::hideMousePointer() {
   if (!windowGone()) glutSetCursor(GLUT_CURSOR_NONE);
+}
+
+void GLManager::warpPointer(int x, int y) {
+  if (toolkitOpen && !windowGone()) glutWarpPointer(x, y);
 }
 
 void GLManager::clearScreen(Color colour) {

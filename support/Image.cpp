@@ -7,6 +7,7 @@
 
 #include "support/FatalReport.h"
 #include "support/ImageLoader.h"
+#include "support/PixelStretch.h"
 
 Image::Image(const std::string& filename, bool verbose) : filename(filename) {
   std::cout << "Loading image '" << filename << "'" << std::endl;
@@ -26,31 +27,14 @@ Image::~Image() {
 PixelBlock Image::loadImage(const std::string& filename, bool verbose) {
   PixelBlock pixels = decodeImage(filename, verbose);
   const bool stretched = needsStretch(pixels.width, pixels.height);
-  if (stretched) pixels = stretchToPowersOfTwo(pixels, filename);
+  if (stretched) pixels = stretchToPowersOfTwo(pixels);
   if (verbose) std::cout << loadImageDoneText(pixels, stretched) << std::endl;
   return pixels;
 }
 
 // The aspect ratio is not kept: each side goes to its own power of two.
-PixelBlock Image::stretchToPowersOfTwo(const PixelBlock& pixels, const std::string& filename) {
-  PixelBlock stretched;
-  stretched.allocate(powerOfTwoSide(pixels.width), powerOfTwoSide(pixels.height), pixels.isAlpha);
-  // Rows have no padding, in and out.
-  GLint packAlignment = 4, unpackAlignment = 4;
-  glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
-  glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpackAlignment);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  const GLenum format = pixels.isAlpha ? GL_RGBA : GL_RGB;
-  const GLint result = gluScaleImage(format, pixels.width, pixels.height, GL_UNSIGNED_BYTE, pixels.data.get(),
-                                     stretched.width, stretched.height, GL_UNSIGNED_BYTE, stretched.data.get());
-  glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignment);
-  if (result != 0) {
-    FATAL_ERROR("loadImage: cannot stretch '" + filename + "' to " + std::to_string(stretched.width) + " x " +
-                std::to_string(stretched.height) + ": " + reinterpret_cast<const char*>(gluErrorString(result)));
-  }
-  return stretched;
+PixelBlock Image::stretchToPowersOfTwo(const PixelBlock& pixels) {
+  return stretchPixels(pixels, powerOfTwoSide(pixels.width), powerOfTwoSide(pixels.height));
 }
 
 unsigned int Image::createTexture(const unsigned char* data, int width, int height, bool isAlpha) {

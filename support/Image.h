@@ -24,7 +24,7 @@ class Image {
   void freeData() { data.reset(); }
 
   // Decodes the file and stretches the pixels to power-of-two sides (at
-  // least 2) with GLU's scaler; needs a current GL context. With `verbose`,
+  // least 2) with a box filter (PixelStretch.h). With `verbose`,
   // prints the progress line "Loading image '<name>' ...", the decoder's
   // tag, " (image was streched) " when stretched, and "... done (width=W
   // height=H isAlpha=0|1)".
@@ -46,5 +46,5 @@ class Image {
   std::string filename;  // as given to the constructor
 
  private:
-  static PixelBlock stretchToPowersOfTwo(const PixelBlock& pixels, const std::string& filename);
+  static PixelBlock stretchToPowersOfTwo(const PixelBlock& pixels);
 };

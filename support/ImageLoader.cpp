@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "FatalReport.h"
+#include "FileManager.h"
 #include "JpegDecoder.h"
 #include "PngDecoder.h"
 #include "TgaDecoder.h"
@@ -42,8 +43,9 @@ ImageFormat imageFormatOf(const std::string& filename) {
 
 PixelBlock decodeImage(const std::string& filename, bool verbose) {
   if (verbose) std::cout << "Loading image '" << filename << "'" << " ..." << std::flush;
-  FILE* file = std::fopen(filename.c_str(), "rb");
-  if (file == nullptr) FATAL_ERROR("loadImage: can't open '" + filename + "'");
+  std::string problem;
+  FILE* file = FileManager::openForReading(filename, problem);
+  if (file == nullptr) FATAL_ERROR("loadImage: can't open '" + filename + "': " + problem);
   const ImageFormat format = imageFormatOf(filename);
   if (format == ImageFormat::UNKNOWN) {
     std::fclose(file);

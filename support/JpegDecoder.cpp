@@ -4,9 +4,12 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <string>
 // jpeglib.h needs <cstdio> before it.
 #include <jerror.h>
 #include <jpeglib.h>
+
+#include "StreamBytes.h"
 
 namespace {
 
@@ -19,6 +22,7 @@ struct JpegRead {
   jpeg_error_mgr errors;
   std::jmp_buf returnPoint;
   void (*defaultEmitMessage)(j_common_ptr, int);
+  int64_t fileBytes;  // what the file holds from the picture's first byte; -1: unknown
   char complaint[JMSG_LENGTH_MAX];
 };
 
@@ -37,6 +41,22 @@ void onJpegMessage(j_common_ptr info, int level) {
   static_cast<JpegRead*>(info->client_data)->defaultEmitMessage(info, level);
 }
 
+// Every 8 x 8 block of every component costs at least one bit of a scan (the
+// code of its DC value: a Huffman code is never shorter), so a file of n
+// bytes holds at most 8n blocks. A header that claims more than its file can
+// hold is refused before libjpeg makes room for the picture, which for a
+// progressive one is 128 bytes a block, filled at once.
+bool fileCanHoldThePicture(JpegRead* read) {
+  const jpeg_decompress_struct& info = read->decompressor;
+  uint64_t blocks = 0;
+  for (int c = 0; c < info.num_components; ++c)
+    blocks += uint64_t(info.comp_info[c].width_in_blocks) * uint64_t(info.comp_info[c].height_in_blocks);
+  const std::string problem =
+      shortOfData(read->fileBytes, (blocks + 7) / 8, int(info.image_width), int(info.image_height));
+  std::snprintf(read->complaint, sizeof read->complaint, "%s", problem.c_str());
+  return problem.empty();
+}
+
 // The standard decompression sequence into `out`, rows in reverse order.
 // Only plain data lives in this frame: libjpeg's errors jump back into it.
 bool decompress(JpegRead* read, FILE* file, PixelBlock* out) {
@@ -50,6 +70,7 @@ bool decompress(JpegRead* read, FILE* file, PixelBlock* out) {
                   info->image_width, info->image_height, maxImageSide);
     return false;
   }
+  if (!fileCanHoldThePicture(read)) return false;
   info->out_color_space = JCS_RGB;  // grey and colour pictures alike
   jpeg_start_decompress(info);
   out->allocate(int(info->output_width), int(info->output_height), false);
@@ -76,6 +97,7 @@ DecodedImage loadJpeg(FILE* file, bool verbose) {
   read.defaultEmitMessage = read.errors.emit_message;
   read.errors.emit_message = onJpegMessage;
   read.decompressor.client_data = &read;
+  read.fileBytes = bytesLeftIn(file);
 
   DecodedImage result;
   const bool ok = decompress(&read, file, &result.pixels);

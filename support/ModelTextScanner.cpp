@@ -19,8 +19,8 @@ ModelTextScanner::ModelTextScanner(const std::string& fileName, std::string_view
     : name(fileName), text(text) {}
 
 bool ModelTextScanner::readFile(const std::string& path, std::string& text) {
-  if (!FileManager::fileExists(path)) return false;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+  std::string problem;  // only a regular file is opened: a FIFO would never end
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(FileManager::openForReading(path, problem), std::fclose);
   if (!file) return false;
   text.clear();
   char chunk[1 << 16];

@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <iostream>
 #include <png.h>
+#include <string>
 #include <vector>
+
+#include "StreamBytes.h"
 
 namespace {
 
@@ -31,6 +34,8 @@ const int unusedChunkCount = 18;
 struct PngRead {
   png_structp png = nullptr;
   png_infop info = nullptr;
+  int64_t fileBytes = -1;  // what the file holds from its first byte; -1: unknown
+  int storedBitsPerPixel = 0;  // as the file stores them, before any conversion
   char complaint[512] = "";
   char lastWarning[256] = "";
 };
@@ -67,6 +72,7 @@ bool readHeader(PngRead* read, FILE* file) {
   png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
   png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, unusedChunks, unusedChunkCount);
   png_read_info(png, info);
+  read->storedBitsPerPixel = png_get_channels(png, info) * png_get_bit_depth(png, info);
   const int colourType = png_get_color_type(png, info);
   const int bitDepth = png_get_bit_depth(png, info);
   if (colourType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
@@ -77,6 +83,17 @@ bool readHeader(PngRead* read, FILE* file) {
   png_set_interlace_handling(png);
   png_read_update_info(png, info);
   return true;
+}
+
+// Deflate spends at least 2 bits on its longest match, 258 bytes: no stream
+// inflates to more than 1032 times its size. A header that claims more
+// pixels than its file can hold that way is refused before the rows are
+// allocated.
+const uint64_t maxInflateRatio = 1032;
+
+std::string shortOfPixelData(const PngRead& read, int width, int height) {
+  const uint64_t storedBytes = (uint64_t(width) * uint64_t(height) * uint64_t(read.storedBitsPerPixel) + 7) / 8;
+  return shortOfData(read.fileBytes, (storedBytes + maxInflateRatio - 1) / maxInflateRatio, width, height);
 }
 
 // Reads every row (all passes of an interlaced picture) into `rows`.
@@ -94,6 +111,8 @@ DecodedImage readImage(PngRead& read, FILE* file) {
   const bool layoutOk = png_get_bit_depth(read.png, read.info) == 8 && (channels == 3 || channels == 4) &&
                         png_get_rowbytes(read.png, read.info) == size_t(width) * size_t(channels);
   if (!layoutOk) return DecodedImage::failed(initIoFailed, "no 8-bit RGB or RGBA layout for this image");
+  const std::string tooLittleData = shortOfPixelData(read, width, height);
+  if (!tooLittleData.empty()) return DecodedImage::failed(initIoFailed, tooLittleData);
 
   DecodedImage result;
   result.pixels.allocate(width, height, channels == 4);
@@ -107,11 +126,13 @@ DecodedImage readImage(PngRead& read, FILE* file) {
 
 DecodedImage read_png_file(FILE* file, bool verbose) {
   if (verbose) std::cout << "(png)" << std::flush;
+  const int64_t fileBytes = bytesLeftIn(file);
   png_byte signature[8];
   if (std::fread(signature, 1, 8, file) != 8 || png_sig_cmp(signature, 0, 8) != 0)
     return DecodedImage::failed(notPng, "");
 
   PngRead read;
+  read.fileBytes = fileBytes;
   read.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &read, onPngError, onPngWarning);
   if (read.png == nullptr) return DecodedImage::failed(createReadFailed, "");
   read.info = png_create_info_struct(read.png);

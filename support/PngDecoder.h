@@ -11,5 +11,7 @@
 // alpha channel, 16-bit samples keep their most significant byte and
 // interlaced pictures are put together. A file that is not a PNG, or that
 // libpng rejects (sides above maxImageSide included), gives a failure with
-// libpng's complaint as the detail. With `verbose`, prints "(png)" first.
+// libpng's complaint as the detail. So does a header claiming more pixel
+// data than the file could inflate to, before the rows are allocated.
+// With `verbose`, prints "(png)" first.
 DecodedImage read_png_file(FILE* file, bool verbose);

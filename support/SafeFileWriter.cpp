@@ -12,14 +12,24 @@ std::string systemError(const std::string& what, const std::string& file) {
   return what + " '" + file + "': " + std::strerror(errno);
 }
 
-// Writes the whole content into `partial` and closes it; false with `error`
-// set on the first failure.
-bool writeAndClose(const std::string& partial, const void* data, size_t size, std::string& error) {
-  std::FILE* file = std::fopen(partial.c_str(), "wb");
+// Creates `partial` as a new file. A regular file of that name is what an
+// interrupted save left behind and is replaced; anything else there (a
+// symbolic link above all) is not ours, and stays.
+std::FILE* createPartial(const std::string& partial, std::string& error) {
+  std::FILE* file = platform::createNewFile(partial);
+  if (file == nullptr && errno == EEXIST && platform::pathKind(partial) == platform::PathKind::REGULAR_FILE &&
+      std::remove(partial.c_str()) == 0)
+    file = platform::createNewFile(partial);
   if (file == nullptr) {
-    error = systemError("cannot create", partial);
-    return false;
+    error = errno == EEXIST ? "cannot create '" + partial + "': something that is not a regular file is in the way"
+                            : systemError("cannot create", partial);
   }
+  return file;
+}
+
+// Writes the whole content into `file`, makes sure it reached the disk and
+// closes it; false with `error` set on the first failure.
+bool writeAndClose(std::FILE* file, const std::string& partial, const void* data, size_t size, std::string& error) {
   bool ok = std::fwrite(data, 1, size, file) == size;
   if (!ok) error = systemError("cannot write", partial);
   if (ok && std::fflush(file) != 0) {
@@ -41,8 +51,14 @@ bool writeAndClose(const std::string& partial, const void* data, size_t size, st
 }  // namespace
 
 bool SafeFileWriter::replaceFile(const std::string& path, const void* data, size_t size, std::string& error) {
-  std::string partial = partialFileName(path);
-  if (!writeAndClose(partial, data, size, error)) {
+  if (platform::pathKind(path) == platform::PathKind::OTHER) {
+    error = "cannot replace '" + path + "': it is not a regular file";
+    return false;
+  }
+  const std::string partial = partialFileName(path);
+  std::FILE* file = createPartial(partial, error);
+  if (file == nullptr) return false;
+  if (!writeAndClose(file, partial, data, size, error)) {
     std::remove(partial.c_str());
     return false;
   }

@@ -6,7 +6,6 @@
 #include <iostream>
 
 #include "FatalReport.h"
-#include "FileManager.h"
 #include "Sound_OpenAL.h"
 #include "Sound_Silent.h"
 
@@ -88,9 +87,8 @@ Sound_Abstract* SoundManager::loadSilentSound(const std::string& filename) {
   if (silentContext != nullptr) {
     ALuint buffer = Sound_OpenAL::createBuffer(filename);
     alDeleteBuffers(1, &buffer);
-  } else if (!FileManager::fileExists(filename)) {
-    // The report ALUT gives for a file it cannot read.
-    CHECK_MSG(false, filename + ": " + alutGetErrorString(ALUT_ERROR_IO_ERROR));
+  } else {
+    Sound_OpenAL::checkReadable(filename);
   }
   return new Sound_Silent();
 }

@@ -1,11 +1,23 @@
 #include "Sound_OpenAL.h"
 
 #include <AL/alut.h>
+#include <cstdio>
 
 #include "FatalReport.h"
+#include "FileManager.h"
 #include "platform/Platform.h"
 
+void Sound_OpenAL::checkReadable(const std::string& filename) {
+  std::string problem;
+  std::FILE* file = FileManager::openForReading(filename, problem);
+  if (file == nullptr) {
+    CHECK_MSG(false, filename + ": " + alutGetErrorString(ALUT_ERROR_IO_ERROR) + " (" + problem + ")");
+  }
+  std::fclose(file);
+}
+
 unsigned int Sound_OpenAL::createBuffer(const std::string& filename) {
+  checkReadable(filename);  // ALUT opens by name, and would wait for ever on a FIFO
   ALuint buffer = alutCreateBufferFromFile(filename.c_str());
   if (buffer == 0) {
     std::string reason = alutGetErrorString(alutGetError());

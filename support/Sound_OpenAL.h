@@ -13,6 +13,9 @@ class Sound_OpenAL : public Sound_Abstract {
   static Sound_OpenAL* load(const std::string& filename);
   // Decodes `filename` into a new OpenAL buffer, with the same fatal report.
   static unsigned int createBuffer(const std::string& filename);
+  // Ends with ALUT's report for a file it cannot open, and why, unless
+  // `filename` is a readable regular file.
+  static void checkReadable(const std::string& filename);
 
   Sound_OpenAL(unsigned int buffer, unsigned int source);
   ~Sound_OpenAL() override;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "support/ClampToInt.h"
 #include "support/DrawingRoutines.h"
 #include "support/FatalReport.h"
 #include "support/Image.h"
@@ -22,12 +23,15 @@ Sprite::Sprite(const std::vector<Image*>& images, int hotSpotAlignment) : images
   }
 }
 
+// The corners are reckoned in 64 bits: a script may place a sprite at the
+// ends of int's range, and its far corners lie beyond them.
 void Sprite::draw() {
   CHECK(images[currentImage]!= NULL);
   const Int2 size = getSize();
-  const Int2 topLeft = position - hotSpot;
-  const Int2 points[4] = {topLeft + size, topLeft + Int2(0, size.y()), topLeft, topLeft + Int2(size.x(), 0)};
-  for (int i = 0; i < 4; ++i) corners[i] = polarCorner(position, points[i]);
+  const int64_t left = int64_t(position.x()) - hotSpot.x(), top = int64_t(position.y()) - hotSpot.y();
+  const int64_t right = left + size.x(), bottom = top + size.y();
+  const int64_t points[4][2] = {{right, bottom}, {left, bottom}, {left, top}, {right, top}};
+  for (int i = 0; i < 4; ++i) corners[i] = polarCorner(position, points[i][0], points[i][1]);
   drawQuad(corners, getTexture(), false, false);
 }
 
@@ -50,7 +54,7 @@ void Sprite::fitInto(float width, float height) {
 
 Int2 Sprite::getSize() const {
   const Image* image = images[currentImage];
-  return Int2(int(float(image->width) * scaleX), int(float(image->height) * scaleY));
+  return Int2(clampToInt(double(float(image->width) * scaleX)), clampToInt(double(float(image->height) * scaleY)));
 }
 
 unsigned int Sprite::getTexture() const { return images[currentImage]->textureId; }
@@ -72,9 +76,10 @@ float reciprocalSquareRoot(float x) {
 // Pictures are drawn through length and direction rather than the plain
 // point: the estimated length is off by up to about 0.2 %, so the corners of
 // a large picture may land a pixel further out. Halves round away from zero.
-Int2 Sprite::polarCorner(const Int2& position, const Int2& point) {
-  const float dx = float(point.x() - position.x()), dy = float(point.y() - position.y());
+Int2 Sprite::polarCorner(const Int2& position, int64_t pointX, int64_t pointY) {
+  const float dx = float(pointX - position.x()), dy = float(pointY - position.y());
   const float length = 1.0f / reciprocalSquareRoot(dx * dx + dy * dy);
   const float direction = std::atan2(dy, dx);
-  return position + Int2(int(std::lround(length * std::cos(direction))), int(std::lround(length * std::sin(direction))));
+  return Int2(clampToInt(position.x() + int64_t(std::lround(length * std::cos(direction)))),
+              clampToInt(position.y() + int64_t(std::lround(length * std::sin(direction)))));
 }

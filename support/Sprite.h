@@ -5,6 +5,7 @@
 // texture of their image. Sprites are made and released only by the
 // SpriteManager, which shares their images.
 
+#include <cstdint>
 #include <vector>
 
 #include "support/BasicVector.h"
@@ -43,9 +44,10 @@ class Sprite {
   // The texture drawn, that of the current image.
   unsigned int getTexture() const;
 
-  // The corner drawn for `point`, through the polar form of point - position
-  // (see Sprite.cpp).
-  static Int2 polarCorner(const Int2& position, const Int2& point);
+  // The corner drawn for the point (pointX, pointY), through the polar form
+  // of point - position (see Sprite.cpp); beyond int's range it stops at
+  // the range's end.
+  static Int2 polarCorner(const Int2& position, int64_t pointX, int64_t pointY);
 
   std::vector<Image*> images;  // the manager's shared images; one per sprite
   int currentImage = 0;        // the image drawn

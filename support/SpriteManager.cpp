@@ -7,7 +7,19 @@
 
 SpriteManager::SpriteManager(const std::string& defaultImageName) : defaultImageName(defaultImageName) {}
 
-SpriteManager::~SpriteManager() { CHECK(sprites.size() == 0); }
+SpriteManager::~SpriteManager() { CHECK_MSG(sprites.size() == 0, describeLiveSprites()); }
+
+// "2 sprites still loaded at shutdown: 'a.png' (1), 'b.png' (1)", pictures by name.
+std::string SpriteManager::describeLiveSprites() const {
+  std::map<std::string, int> byPicture;
+  for (const Sprite* sprite : sprites) byPicture[sprite->images[size_t(sprite->currentImage)]->filename]++;
+  std::string text = "SpriteManager::~SpriteManager : " + std::to_string(sprites.size()) +
+                     (sprites.size() == 1 ? " sprite" : " sprites") + " still loaded at shutdown:";
+  for (const auto& entry : byPicture)
+    text += (entry.first == byPicture.begin()->first ? " '" : ", '") + entry.first + "' (" +
+            std::to_string(entry.second) + ")";
+  return text;
+}
 
 Sprite* SpriteManager::createSprite(const char* filename, int hotSpotAlignment) {
   Image* image = shareImage(filename != nullptr ? filename : defaultImageName);

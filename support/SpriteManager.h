@@ -45,6 +45,7 @@ class SpriteManager {
 
  private:
   Image* shareImage(const std::string& filename);
+  std::string describeLiveSprites() const;
   void releaseImage(Image* image);
 
   // Where each live sprite stands in `sprites`.

@@ -1,12 +1,13 @@
 #include "XMLSimple.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
 #include "FatalReport.h"
+#include "FileManager.h"
 
 namespace {
 
@@ -44,37 +45,73 @@ bool isEntry(const xmlNode* node) {
   return true;
 }
 
+// A configuration holds a handful of settings: a file beyond this size is
+// not one, and is refused before it is read into memory.
+const size_t maxConfigBytes = size_t(16) << 20;
+
+// The content of an open file, up to one byte more than maxConfigBytes.
+std::string readAtMostTheLimit(std::FILE* file) {
+  std::string text;
+  char buffer[65536];
+  size_t got;
+  while (text.size() <= maxConfigBytes && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+    text.append(buffer, got);
+  return text;
+}
+
 }  // namespace
 
 XMLSimple::XMLSimple(const std::string& fileName) {
-  {
-    std::ifstream probe(fileName);
-    if (!probe.is_open()) CHECK_MSG(false, "XMLSimple::XMLSimple : file missing (" + fileName + ")");
-  }
-  // No network, no external DTD and no entity substitution.
-  xmlDocPtr doc = xmlReadFile(fileName.c_str(), nullptr, XML_PARSE_NONET);
-  CHECK_MSG(doc != NULL, "XMLSimple::XMLSimple : could not parse xml file (" + fileName + ")");
-
-  xmlNodePtr root = xmlDocGetRootElement(doc);
-  for (xmlNodePtr group = root ? root->children : nullptr; group != nullptr; group = group->next) {
-    if (group->type != XML_ELEMENT_NODE) continue;
-    for (const char* name : groupNames) {
-      if (xmlStrcmp(group->name, reinterpret_cast<const xmlChar*>(name)) != 0) continue;
-      for (xmlNodePtr entry = group->children; entry != nullptr; entry = entry->next) {
-        if (!isEntry(entry)) continue;
-        std::string text;
-        appendText(entry, text);
-        const char* key = entry->name ? reinterpret_cast<const char*>(entry->name) : "";
-        storeEntry(name, key, text, fileName);
-      }
-      break;
-    }
-  }
-  xmlFreeDoc(doc);
+  std::string reason;
+  std::FILE* file = FileManager::openForReading(fileName, reason);
+  if (file == nullptr) CHECK_MSG(false, "XMLSimple::XMLSimple : file missing (" + fileName + ": " + reason + ")");
+  const std::string text = readAtMostTheLimit(file);
+  std::fclose(file);
+  ConfigProblem problem;
+  if (!readText(text, fileName, problem))
+    assertFailed(__DATE__, __FILE__, problem.condition.c_str(), __LINE__, __TIME__, problem.message.c_str());
 }
 
-void XMLSimple::storeEntry(const std::string& group, const std::string& key, const std::string& text,
-                           const std::string& fileName) {
+bool XMLSimple::readText(const std::string& text, const std::string& fileName, ConfigProblem& problem) {
+  const std::string cannotParse = "XMLSimple::XMLSimple : could not parse xml file (" + fileName;
+  if (text.size() > maxConfigBytes) {
+    problem = {"doc != NULL", cannotParse + ": larger than " + std::to_string(maxConfigBytes) + " bytes)"};
+    return false;
+  }
+  // No network, no external DTD and no entity substitution.
+  xmlDocPtr doc = xmlReadMemory(text.data(), int(text.size()), fileName.c_str(), nullptr, XML_PARSE_NONET);
+  if (doc == NULL) {
+    problem = {"doc != NULL", cannotParse + ")"};
+    return false;
+  }
+  xmlNodePtr root = xmlDocGetRootElement(doc);
+  bool ok = true;
+  for (xmlNodePtr group = root ? root->children : nullptr; ok && group != nullptr; group = group->next) {
+    if (group->type == XML_ELEMENT_NODE) ok = readGroup(group, fileName, problem);
+  }
+  xmlFreeDoc(doc);
+  return ok;
+}
+
+// An element named "string", "double", "int" or "bool" is a group whose
+// entries are stored; any other element is skipped.
+bool XMLSimple::readGroup(const _xmlNode* group, const std::string& fileName, ConfigProblem& problem) {
+  for (const char* name : groupNames) {
+    if (xmlStrcmp(group->name, reinterpret_cast<const xmlChar*>(name)) != 0) continue;
+    for (const xmlNode* entry = group->children; entry != nullptr; entry = entry->next) {
+      if (!isEntry(entry)) continue;
+      std::string value;
+      appendText(entry, value);
+      const char* key = entry->name ? reinterpret_cast<const char*>(entry->name) : "";
+      if (!storeEntry(name, key, value, fileName, problem)) return false;
+    }
+    return true;
+  }
+  return true;
+}
+
+bool XMLSimple::storeEntry(const std::string& group, const std::string& key, const std::string& text,
+                           const std::string& fileName, ConfigProblem& problem) {
   if (group == "string") {
     strings[key] = text;
   } else if (group == "double") {
@@ -87,10 +124,14 @@ void XMLSimple::storeEntry(const std::string& group, const std::string& key, con
     bools[key] = false;
   } else {
     int value = std::atoi(text.c_str());
-    CHECK_MSG(value == 0 || value == 1, "Erroneous bool value in xml (" + fileName + ": " + key +
-                                            " = '" + text + "')");
+    if (value != 0 && value != 1) {
+      problem = {"value == 0 || value == 1",
+                 "Erroneous bool value in xml (" + fileName + ": " + key + " = '" + text + "')"};
+      return false;
+    }
     bools[key] = value == 1;
   }
+  return true;
 }
 
 std::string XMLSimple::getString(const std::string& key) { return strings[key]; }

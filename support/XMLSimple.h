@@ -7,11 +7,27 @@
 #include <map>
 #include <string>
 
+struct _xmlNode;  // libxml2's element node
+
+// Why a configuration cannot be loaded: the condition and the message of
+// the fatal report it ends with.
+struct ConfigProblem {
+  std::string condition;
+  std::string message;
+};
+
 class XMLSimple {
  public:
   XMLSimple() = default;
-  // Fills the tables from `fileName`; any failure is the fatal report.
+  // Fills the tables from `fileName`; any failure is the fatal report. Only a
+  // regular file is read (a FIFO or a device counts as missing).
   explicit XMLSimple(const std::string& fileName);
+
+  // Fills the tables from XML text held in memory; `fileName` only names it
+  // in messages. False, with `problem` set, when the text cannot be parsed or
+  // holds a bool that is neither true, false, 0 nor 1; the tables may then
+  // hold the entries read before it.
+  bool readText(const std::string& text, const std::string& fileName, ConfigProblem& problem);
 
   // Each query returns the stored value, or the zero value of its type, which
   // is then stored under the key.
@@ -26,6 +42,7 @@ class XMLSimple {
   std::map<std::string, bool> bools;
 
  private:
-  void storeEntry(const std::string& group, const std::string& key, const std::string& text,
-                  const std::string& fileName);
+  bool readGroup(const _xmlNode* group, const std::string& fileName, ConfigProblem& problem);
+  bool storeEntry(const std::string& group, const std::string& key, const std::string& text,
+                  const std::string& fileName, ConfigProblem& problem);
 };

@@ -56,6 +56,7 @@ lua_State* createScriptState(ScriptContext& context, const std::string& fileName
                              const std::vector<ScriptFunction>& api) {
   context.globalVars.clear();
   context.quitRequested = false;
+  context.beginScript();
   std::cout << "Loading script '" << fileName << "' ... " << std::flush;
   lua_State* lua = luaL_newstate();
   CHECK_MSG(lua != NULL, "not enough memory for the script state");
@@ -71,15 +72,32 @@ lua_State* createScriptState(ScriptContext& context, const std::string& fileName
   return lua;
 }
 
-// Pushes the global `functionName` and calls it for one result; any error is
-// the script error report.
+// Calls the function on top of the stack, named `functionName`, for one
+// result; any error is the script error report.
+static void callTopForOneResult(lua_State* lua, const std::string& functionName) {
+  if (lua_pcall(lua, 0, 1, 0) != 0) reportScriptError(lua, functionName.c_str(), false);
+}
+
+// Pushes the global `functionName` and calls it for one result.
 static void callForOneResult(lua_State* lua, const std::string& functionName) {
   lua_getfield(lua, LUA_GLOBALSINDEX, functionName.c_str());
-  if (lua_pcall(lua, 0, 1, 0) != 0) reportScriptError(lua, functionName.c_str(), false);
+  callTopForOneResult(lua, functionName);
 }
 
 void callScriptFunction(lua_State* lua, const std::string& functionName) {
   callForOneResult(lua, functionName);
+  lua_pop(lua, 1);
+}
+
+int keepFunctionName(lua_State* lua, const std::string& functionName) {
+  lua_pushlstring(lua, functionName.data(), functionName.size());
+  return luaL_ref(lua, LUA_REGISTRYINDEX);
+}
+
+void callScriptFunction(lua_State* lua, int nameKey, const std::string& functionName) {
+  lua_rawgeti(lua, LUA_REGISTRYINDEX, nameKey);
+  lua_gettable(lua, LUA_GLOBALSINDEX);
+  callTopForOneResult(lua, functionName);
   lua_pop(lua, 1);
 }
 

@@ -77,9 +77,10 @@ bool IndexedWorld::writeWorld(BinaryWriter& out, const WorldIndexator& table, st
 
 void IndexedWorld::loadWorld(const std::string& fileName) {
   std::cout << "==== Loading world from file '" << fileName << "'" << std::endl;
-  // A directory opens like a file on Linux, and then reads as nothing.
-  std::FILE* fd = FileManager::fileExists(fileName) ? std::fopen(fileName.c_str(), "rb") : NULL;
-  CHECK_MSG(fd != NULL, "IndexedWorld::loadWorld : cannot open the world file '" + fileName + "'");
+  // Only a regular file: a FIFO would keep the start waiting, a directory reads as nothing.
+  std::string problem;
+  std::FILE* fd = FileManager::openForReading(fileName, problem);
+  CHECK_MSG(fd != NULL, "IndexedWorld::loadWorld : cannot open the world file '" + fileName + "': " + problem);
   // Parsed from memory: one read, then every length checked against what is left.
   FileBytes bytes;
   std::string error;

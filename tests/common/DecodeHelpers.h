@@ -16,6 +16,16 @@ DecodedImage decodeBytes(ImageDecoder decoder, const std::string& bytes, bool ve
 // Runs `decoder` on a file.
 DecodedImage decodeFile(ImageDecoder decoder, const std::string& path);
 
+// What a decode in a child process gave, and how far it raised the child's
+// peak resident memory above what it held before.
+struct MeasuredDecode {
+  bool ok = false;
+  int width = 0;        // of the decoded picture
+  std::string detail;   // the failure's detail
+  long peakGrowthKiB = -1;  // -1: the child did not report
+};
+MeasuredDecode decodeInChild(ImageDecoder decoder, const std::string& path);
+
 // The block's bytes, row 0 first.
 std::vector<unsigned char> pixelBytes(const PixelBlock& block);
 

@@ -72,7 +72,7 @@ bool writePicture(const std::string& path, int width, int height, bool alpha,
 }
 
 bool writeJpeg(const std::string& path, int width, int height, int components,
-               const std::vector<unsigned char>& pixels) {
+               const std::vector<unsigned char>& pixels, bool progressive) {
   FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return false;
   jpeg_compress_struct info;
@@ -86,6 +86,7 @@ bool writeJpeg(const std::string& path, int width, int height, int components,
   info.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, 100, TRUE);
+  if (progressive) jpeg_simple_progression(&info);
   jpeg_start_compress(&info, TRUE);
   while (info.next_scanline < info.image_height) {
     JSAMPROW row = const_cast<JSAMPROW>(&pixels[size_t(info.next_scanline) * size_t(width * components)]);

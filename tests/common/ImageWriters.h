@@ -30,10 +30,11 @@ bool writePng(const std::string& path, const PngPicture& picture);
 bool writePicture(const std::string& path, int width, int height, bool alpha,
                   const std::function<Color(int x, int y)>& colourAt);
 
-// Writes a baseline JPEG at quality 100 from `pixels` (RGB when
-// `components` is 3, grey when 1), rows top first.
+// Writes a JPEG at quality 100 from `pixels` (RGB when `components` is 3,
+// grey when 1), rows top first: baseline, or progressive in libjpeg's
+// usual sequence of scans.
 bool writeJpeg(const std::string& path, int width, int height, int components,
-               const std::vector<unsigned char>& pixels);
+               const std::vector<unsigned char>& pixels, bool progressive = false);
 
 // The 18-byte TGA header. Sides are written as signed 16-bit values.
 struct TgaHeaderFields {

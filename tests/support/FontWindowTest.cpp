@@ -6,6 +6,7 @@
 
 #include <GL/gl.h>
 
+#include <limits>
 #include <memory>
 
 #include "support/Font.h"
@@ -126,6 +127,19 @@ TEST_F(Fonts, MeasuringAgreesWithDrawing) {
           << "'" << text << "' at " << scale;
 }
 
+// A script may draw at any int; the pen stops at the ends of the range
+// instead of wrapping around (which the sanitizer build also reports).
+TEST_F(Fonts, TextAtTheEndsOfIntsRangeRunsOffTheScreen) {
+  const int most = std::numeric_limits<int>::max(), least = std::numeric_limits<int>::min();
+  start2DPicture();
+  EXPECT_EQ(Int2(most, 0), font->drawText(Float2(1, 1), "AB", most, 0));
+  EXPECT_EQ(Int2(least + 12, most), font->drawText(Float2(1, 1), "a\nb", least, most));
+  EXPECT_EQ(Int2(most, 0), font->drawText(Float2(3e9f, 1), "  ", 0, 0));
+  EXPECT_EQ(most, font->getTextWidth("  ", -1, 3e9f));
+  EXPECT_EQ(black, readPixel(0, 0)) << "nothing wrapped around onto the screen";
+  EXPECT_EQ(black, readPixel(799, 599));
+}
+
 TEST_F(Fonts, HasCharForBlankLineBreakAndGlyphs) {
   for (int c = 33; c <= 126; ++c) EXPECT_TRUE(font->hasChar((unsigned char)c)) << c;
   EXPECT_TRUE(font->hasChar(' '));
@@ -236,7 +250,11 @@ TEST(FontAlone, APictureWithoutAlphaIsFatal) {
   if (!runningAlone()) {
     ChildResult result = runTestAlone("FontAlone.APictureWithoutAlphaIsFatal");
     EXPECT_EQ(1, result.exitCode) << describe(result);
-    EXPECT_NE(std::string::npos, result.err.find("\nCondition: image->getIsAlpha()\n")) << result.err;
+    EXPECT_NE(std::string::npos,
+              result.err.find("\nCondition: image->getIsAlpha()\nMessage: Font::Font : the font picture '"))
+        << result.err;
+    EXPECT_NE(std::string::npos, result.err.find("/opaque_font.png' has no alpha channel\n"))
+        << result.err;
     return;
   }
   ensureTestWindow();

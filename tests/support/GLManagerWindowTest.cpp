@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <GL/glew.h>
+#include <unistd.h>
 
 #include <sstream>
 
@@ -77,6 +78,24 @@ TEST_F(Window, ExtensionListIsOneLineWithoutLineEnd) {
   std::string extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
   EXPECT_EQ("supported:" + extensions + " :", text);
   EXPECT_EQ(std::string::npos, text.find('\n'));
+}
+
+// A game folder may hold a symbolic link named extensions.txt: the list is
+// never written through it, and the start goes on.
+TEST(WindowAlone, TheExtensionListIsNeverWrittenThroughALink) {
+  if (ranInOwnProcess()) return;
+  TempDir outside, folder;
+  const std::string target = outside.write("target.txt", "keep");
+  ASSERT_EQ(0, symlink(target.c_str(), folder.file("extensions.txt").c_str()));
+  WorkingDirectory inFolder(folder.path());
+  testing::internal::CaptureStdout();
+  DeviceManager::create("cubewright", "", 800, 600, false);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ("keep", readFile(target));
+  EXPECT_NE(std::string::npos, out.find("The extension list was not written (cannot replace 'extensions.txt': it "
+                                        "is not a regular file).\n"))
+      << out;
+  DeviceManager::destroy();
 }
 
 TEST_F(Window, FirstFrameCountsAsTheLongestPeriod) {
@@ -191,12 +210,12 @@ TEST_F(Window, FullScreenCoversTheScreenAndWindowedModeComesBackAt10And10) {
 
 class Mouse : public Window {
  protected:
-  // Runs xdotool with `args` (the window id follows "--window") and gathers
-  // the mouse events of the following frames until `count` have arrived.
+  // Runs xdotool with `args`, if any (the window id follows "--window"), and
+  // gathers the mouse events of the following frames until `count` have arrived.
   std::vector<MouseEvent> act(std::vector<std::string> args, size_t count) {
     for (std::string& arg : args)
       if (arg == "ID") arg = testWindowId();
-    xdotool(args);
+    if (!args.empty()) xdotool(args);
     std::vector<MouseEvent> events;
     pumpUntil([&] {
       events.insert(events.end(), GLManager::mouseEvents.begin(), GLManager::mouseEvents.end());
@@ -236,6 +255,15 @@ TEST_F(Mouse, ButtonsAndMotionArriveAsEventsInWindowPixels) {
   EXPECT_EQ(V({{120, 60, 3, MOUSE_PRESSED}, {120, 60, 3, MOUSE_RELEASED}}), act({"click", "4"}, 2));
   GLManager::endFrame();
   EXPECT_TRUE(GLManager::mouseEvents.empty()) << "the list holds only the last pump's events";
+}
+
+// The player re-centres the pointer after every look around: the warp
+// arrives as a motion to the window pixel asked for.
+TEST_F(Mouse, WarpMovesThePointerToAWindowPixel) {
+  act({"mousemove", "--window", "ID", "100", "50"}, 1);
+  GLManager::warpPointer(400, 300);
+  EXPECT_EQ(std::vector<MouseEvent>({{400, 300, -1, MOUSE_MOVED}}), act({}, 1));
+  EXPECT_EQ(Int2(400, 300), GLManager::mousePosition);
 }
 
 TEST_F(Mouse, PositionIsScaledWhenTheViewDoesNotFollowTheWindow) {

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <sys/stat.h>
+#include <zlib.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "support/ImageLoader.h"
+#include "support/JpegDecoder.h"
+#include "support/PngDecoder.h"
+#include "support/TgaDecoder.h"
 #include "tests/common/ChildProcess.h"
 #include "tests/common/DecodeHelpers.h"
 #include "tests/common/ImageWriters.h"
@@ -82,7 +88,8 @@ std::string reportMessage(const std::string& path, bool verbose = false) {
 }
 
 TEST_F(ImageFiles, EveryFailureIsFatalAndNamesTheFile) {
-  EXPECT_EQ("loadImage: can't open '" + dir.file("missing.png") + "'", reportMessage(dir.file("missing.png")));
+  EXPECT_EQ("loadImage: can't open '" + dir.file("missing.png") + "': No such file or directory",
+            reportMessage(dir.file("missing.png")));
   const std::string oddName = dir.write("pic.Png", readFile(dir.file("pic.png")));
   EXPECT_EQ("loadImage : File format not recognised" + oddName, reportMessage(oddName));
 
@@ -100,6 +107,19 @@ TEST_F(ImageFiles, EveryFailureIsFatalAndNamesTheFile) {
   unknown.imageType = 5;
   const std::string badTga = dir.write("bad.tga", tgaBytes(unknown, {1, 2, 3}));
   EXPECT_EQ("loadTga : cannot load tga file '" + badTga + "': unknown TGA image type 5", reportMessage(badTga));
+}
+
+TEST_F(ImageFiles, OnlyARegularFileIsOpened) {
+  const std::string fifo = dir.file("fifo.png");
+  ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+  for (const std::string& path : {fifo, dir.path() + "/.png"}) {
+    if (path != fifo) std::filesystem::create_directory(path);
+    ChildResult result = runInChild([&] { decodeImage(path, false); }, 10);
+    EXPECT_FALSE(result.timedOut) << path;
+    EXPECT_EQ(1, result.exitCode) << describe(result);
+    EXPECT_NE(std::string::npos, result.err.find("Message: loadImage: can't open '" + path + "': not a regular file\n"))
+        << result.err;
+  }
 }
 
 TEST_F(ImageFiles, VerboseFailureEndsTheProgressLineBeforeTheReport) {
@@ -130,6 +150,100 @@ TEST(ImageLoader, PngCrashersLoadOrEndWithTheReport) {
     if (result.exitCode == 1) {
       EXPECT_NE(std::string::npos, result.err.find("'" + path + "'")) << name << result.err;
     }
+  }
+}
+
+// A JPEG written with libjpeg whose frame header (SOF) then claims other sides.
+std::string jpegClaiming(const std::string& path, bool progressive, int width, int height) {
+  EXPECT_TRUE(writeJpeg(path, 16, 16, 3, Bytes(16 * 16 * 3, 90), progressive));
+  std::string bytes = readFile(path);
+  for (size_t at = 2; at + 9 < bytes.size(); at += 2 + (size_t(uint8_t(bytes[at + 2])) << 8 | uint8_t(bytes[at + 3]))) {
+    const uint8_t marker = uint8_t(bytes[at + 1]);
+    if (marker != 0xC0 && marker != 0xC2) continue;
+    bytes.replace(at + 5, 4, {char(height >> 8), char(height & 255), char(width >> 8), char(width & 255)});
+    return bytes;
+  }
+  ADD_FAILURE() << "no frame header in " << path;
+  return bytes;
+}
+
+// A PNG written with libpng whose header (IHDR) then claims other sides.
+std::string pngClaiming(const std::string& path, int colourType, bool interlaced, int width, int height) {
+  PngPicture png;
+  png.width = png.height = 16;
+  png.colourType = colourType;
+  png.interlaced = interlaced;
+  png.samples = Bytes(16 * 16 * 4, 200);
+  EXPECT_TRUE(writePng(path, png));
+  std::string bytes = readFile(path);
+  auto putInt32 = [&bytes](size_t at, uint32_t v) {
+    bytes.replace(at, 4, {char(v >> 24), char(v >> 16 & 255), char(v >> 8 & 255), char(v & 255)});
+  };
+  putInt32(16, uint32_t(width));  // IHDR data starts at byte 16, its CRC at 29
+  putInt32(20, uint32_t(height));
+  putInt32(29, uint32_t(crc32(0, reinterpret_cast<const Bytef*>(bytes.data() + 12), 17)));
+  return bytes;
+}
+
+// Headers that claim the largest pictures over a few hundred bytes of data:
+// each is refused before room is made for the pixels, so the decode takes
+// hardly any memory (a progressive JPEG once took 1.5 GB here).
+TEST(ImageLoader, PicturesThatClaimMoreThanTheirFileHoldsAreRefusedInLittleMemory) {
+  TempDir dir;
+  TgaHeaderFields tga;
+  tga.width = tga.height = 16384;
+  tga.pixelBits = 32;
+  TgaHeaderFields tgaRle = tga;
+  tgaRle.imageType = 10;
+  const std::string progressive = jpegClaiming(dir.file("p.jpg"), true, 16384, 16384);
+  const struct {
+    const char* name;
+    ImageDecoder decoder;
+    std::string bytes;
+    const char* detail;
+  } cases[] = {
+      {"progressive.jpg", loadJpeg, progressive.substr(0, 336), "16384 x 16384 pixels need at least 786432 bytes"},
+      {"whole-progressive.jpg", loadJpeg, progressive, "16384 x 16384 pixels need at least 786432 bytes"},
+      {"baseline.jpg", loadJpeg, jpegClaiming(dir.file("b.jpg"), false, 16384, 16384),
+       "16384 x 16384 pixels need at least 786432 bytes"},
+      {"rgba.png", read_png_file, pngClaiming(dir.file("a.png"), 6, false, 16384, 16384),
+       "16384 x 16384 pixels need at least 1040448 bytes"},
+      {"interlaced.png", read_png_file, pngClaiming(dir.file("i.png"), 6, true, 16384, 16384),
+       "16384 x 16384 pixels need at least 1040448 bytes"},
+      {"raw.tga", loadTga, tgaBytes(tga, Bytes(300, 1)), "268435456 pixels need at least 1073741824 bytes"},
+      {"rle.tga", loadTga, tgaBytes(tgaRle, Bytes(300, 255)), "268435456 pixels need at least 10485760 bytes"},
+  };
+  for (const auto& c : cases) {
+    const MeasuredDecode result = decodeInChild(c.decoder, dir.write(c.name, c.bytes));
+    EXPECT_FALSE(result.ok) << c.name;
+    EXPECT_EQ(0u, result.detail.find(std::string("data ends early: ") + c.detail)) << c.name << ": " << result.detail;
+    EXPECT_GE(result.peakGrowthKiB, 0) << c.name;
+    EXPECT_LT(result.peakGrowthKiB, 32 * 1024) << c.name;
+  }
+}
+
+// The most compressible pictures each format can store sit right at those
+// bounds, and load (in a child: their pixels are not kept by this process).
+TEST(ImageLoader, GenuinePicturesAsSmallAsTheirFormatAllowsLoad) {
+  TempDir dir;
+  const int side = 2048;
+  const std::string progressive = dir.file("flat.jpg");
+  ASSERT_TRUE(writeJpeg(progressive, side, side, 3, Bytes(size_t(side) * side * 3, 128), true));
+  PngPicture png;
+  png.width = png.height = 2 * side;
+  png.colourType = 0;
+  png.bitDepth = 1;
+  png.samples = Bytes(size_t(png.width / 8) * size_t(png.height), 0);
+  ASSERT_TRUE(writePng(dir.file("flat.png"), png));
+  const struct {
+    std::string path;
+    ImageDecoder decoder;
+    int width;
+  } cases[] = {{progressive, loadJpeg, side}, {dir.file("flat.png"), read_png_file, 2 * side}};
+  for (const auto& c : cases) {
+    const MeasuredDecode image = decodeInChild(c.decoder, c.path);
+    EXPECT_TRUE(image.ok) << c.path << ": " << image.detail;
+    EXPECT_EQ(c.width, image.width) << c.path;
   }
 }
 

@@ -4,9 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdio>
+
 #include "support/ModelTextScanner.h"
 #include "support/ObjReader.h"
+#include "tests/common/ChildProcess.h"
 #include "tests/common/ModelTesting.h"
+#include "tests/common/TempDir.h"
 
 namespace {
 
@@ -123,6 +129,13 @@ TEST(ObjReader, AMissingFileFailsTheFileCondition) {
     EXPECT_FALSE(error.unknownToken);
   }
   EXPECT_NE("", modelProblem([] { glmReadOBJ(fixtures); })) << "a directory is no model";
+  // Nothing writes to the FIFO: reading it must be refused, not waited on.
+  TempDir dir;
+  const std::string fifo = dir.file("fifo.obj");
+  ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+  ChildResult result = runInChild([&] { std::printf("%s", modelProblem([&] { glmReadOBJ(fifo); }).c_str()); }, 10);
+  EXPECT_FALSE(result.timedOut);
+  EXPECT_EQ("glmReadOBJ() failed: can't open data file:" + fifo, result.out);
 }
 
 TEST(ObjReader, WindowsLineEndsLeaveNoCarriageReturnInNames) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <AL/al.h>
+#include <sys/stat.h>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -99,30 +100,38 @@ TEST_F(SoundManagerTest, PlayStartsAndRestartsAndWaitReturnsAtTheEnd) {
 TEST_F(SoundManagerTest, UnreadableFilesEndWithTheReportNamingTheFile) {
   std::string wave = toneWave(0.2);
   std::string hugeChunk = wave.substr(0, 40) + std::string("\xf0\xff\xff\xff", 4) + wave.substr(44, 200);
+  enum Kind { MISSING, FILE, FOLDER, FIFO };
   struct Case {
     std::string name;
-    std::string content;  // no file at all when `exists` is false
-    bool exists;
-    std::string reason;   // ALUT's text
+    Kind kind;
+    std::string content;
+    std::string reason;  // ALUT's text, and why the file could not be opened
   };
   const Case cases[] = {
-      {"missing.wav", "", false, "I/O error"},
-      {"text.wav", "just some words, not a sound\n", true, "Unsupported file type"},
-      {"empty.wav", "", true, "The sound data was corrupt or truncated"},
-      {"cut.wav", wave.substr(0, 30), true, "The sound data was corrupt or truncated"},
-      {"huge-chunk.wav", hugeChunk, true, "The sound data was corrupt or truncated"},
-      {"folder.wav/", "", false, "I/O error"},
+      {"missing.wav", MISSING, "", "I/O error (No such file or directory)"},
+      {"text.wav", FILE, "just some words, not a sound\n", "Unsupported file type"},
+      {"empty.wav", FILE, "", "The sound data was corrupt or truncated"},
+      {"cut.wav", FILE, wave.substr(0, 30), "The sound data was corrupt or truncated"},
+      {"huge-chunk.wav", FILE, hugeChunk, "The sound data was corrupt or truncated"},
+      {"folder.wav", FOLDER, "", "I/O error (not a regular file)"},
+      // Nothing ever writes to it: opening it for reading must not wait.
+      {"fifo.wav", FIFO, "", "I/O error (not a regular file)"},
   };
   for (const Case& c : cases) {
     std::string path = dir.file(c.name);
-    if (c.exists) dir.write(c.name, c.content);
-    if (c.name.back() == '/') std::filesystem::create_directories(path);
+    if (c.kind == FILE) dir.write(c.name, c.content);
+    if (c.kind == FOLDER) std::filesystem::create_directories(path);
+    if (c.kind == FIFO) {
+      ASSERT_EQ(0, mkfifo(path.c_str(), 0600));
+    }
     for (const char* driver : {"null", "no-such-driver"}) {
-      ChildResult result = runInChild([&] {
-        useAudioDriver(driver);
-        SoundManager manager("cubewright");
-        manager.getSound(path);
-      });
+      ChildResult result = runInChild(
+          [&] {
+            useAudioDriver(driver);
+            SoundManager manager("cubewright");
+            manager.getSound(path);
+          },
+          10);
       SCOPED_TRACE(c.name + " with driver " + driver);
       EXPECT_EQ(1, result.exitCode) << describe(result);
       EXPECT_NE(std::string::npos,

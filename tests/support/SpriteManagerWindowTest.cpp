@@ -6,6 +6,8 @@
 
 #include <GL/gl.h>
 
+#include <limits>
+
 #include "support/DeviceManager.h"
 #include "support/Image.h"
 #include "support/SpriteManager.h"
@@ -193,6 +195,27 @@ TEST_F(Sprites, FitIntoScalesUniformlyToTheTighterSide) {
   manager->removeSprite(sprite);
 }
 
+// A script may place a sprite at any int: the corners beyond the range stop
+// at its ends instead of wrapping around onto the screen.
+TEST_F(Sprites, SpritesAtTheEndsOfIntsRangeRunOffTheScreen) {
+  const int most = std::numeric_limits<int>::max(), least = std::numeric_limits<int>::min();
+  Sprite* sprite = manager->createSprite("quadrants.png", 2);  // 64 x 32, anchored at its centre
+  start2DPicture();
+  sprite->position = Int2(most, most);
+  sprite->draw();
+  EXPECT_EQ(Int2(most, most), sprite->corners[0]);
+  EXPECT_EQ(Int2(most - 32, most), sprite->corners[1]);
+  EXPECT_EQ(Int2(most - 32, most - 16), sprite->corners[2]);
+  EXPECT_EQ(Int2(most, most - 16), sprite->corners[3]);
+  sprite->position = Int2(least, least);
+  sprite->draw();
+  EXPECT_EQ(Int2(least + 32, least + 16), sprite->corners[0]);
+  EXPECT_EQ(Int2(least, least), sprite->corners[2]);
+  EXPECT_EQ(black, readPixel(0, 0));
+  EXPECT_EQ(black, readPixel(799, 599));
+  manager->removeSprite(sprite);
+}
+
 // Checks that end the program, each run alone with a window of its own.
 TEST(SpritesAlone, AnUnknownAlignmentIsFatal) {
   if (!runningAlone()) {
@@ -213,16 +236,22 @@ TEST(SpritesAlone, ASpriteLeftAtShutdownIsFatal) {
   if (!runningAlone()) {
     ChildResult result = runTestAlone("SpritesAlone.ASpriteLeftAtShutdownIsFatal");
     EXPECT_EQ(1, result.exitCode) << describe(result);
-    EXPECT_NE(std::string::npos, result.err.find("\nCondition: sprites.size() == 0\n")) << result.err;
+    // The report says how many sprites are left, and of which pictures.
+    const std::string expected[] = {
+        "\nCondition: sprites.size() == 0\nMessage: SpriteManager::~SpriteManager : 3 sprites still loaded at "
+        "shutdown: '",
+        "/menu.png' (1), '", "/quadrants.png' (2)\n"};
+    for (const std::string& piece : expected) EXPECT_NE(std::string::npos, result.err.find(piece)) << result.err;
     return;
   }
   ensureTestWindow();
   const std::string picture = testWindowDirectory() + "/quadrants.png";
+  const std::string menu = testWindowDirectory() + "/menu.png";
   writeQuadrants(picture, 64, 32);
-  Sprite* kept = GLManager::spriteManager->createSprite(picture, 1);
-  Sprite* released = GLManager::spriteManager->createSprite(picture, 1);
-  GLManager::spriteManager->removeSprite(released);
-  ASSERT_TRUE(GLManager::spriteManager->isLiveSprite(kept));
+  writeQuadrants(menu, 32, 32);
+  SpriteManager& manager = *GLManager::spriteManager;
+  for (const std::string& kept : {picture, menu, picture}) manager.createSprite(kept, 1);
+  manager.removeSprite(manager.createSprite(picture, 1));
   DeviceManager::destroy();
 }
 

@@ -26,7 +26,8 @@ TEST(Sprite, CornersGoThroughThePolarForm) {
       {Int2(0, 0), Int2(1024, 512), Int2(1024, 512), "the estimate is closer on a slant"},
       {Int2(10, 10), Int2(10, 266), Int2(10, 266), "256 comes out 256.43"},
   };
-  for (const auto& c : cases) EXPECT_EQ(c.corner, Sprite::polarCorner(c.position, c.point)) << c.what;
+  for (const auto& c : cases)
+    EXPECT_EQ(c.corner, Sprite::polarCorner(c.position, c.point.x(), c.point.y())) << c.what;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "support/XMLSimple.h"
 #include "tests/common/ChildProcess.h"
 #include "tests/common/TempDir.h"
@@ -102,6 +104,23 @@ TEST_F(XMLSimpleTest, FatalReports) {
     EXPECT_NE(std::string::npos, result.err.find(c.message)) << result.err;
     EXPECT_NE(std::string::npos, result.err.find(file)) << "the message names the file: " << result.err;
   }
+}
+
+TEST_F(XMLSimpleTest, OnlyARegularFileOfAConfigurationsSizeIsRead) {
+  const std::string fifo = dir.file("fifo.xml");
+  ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+  ChildResult result = runInChild([fifo] { XMLSimple xml(fifo); }, 10);
+  EXPECT_EQ(1, result.exitCode) << describe(result);
+  EXPECT_NE(std::string::npos,
+            result.err.find("Message: XMLSimple::XMLSimple : file missing (" + fifo + ": not a regular file)"))
+      << result.err;
+
+  const std::string big = config("<c><string><s>" + std::string(size_t(16) << 20, 'x') + "</s></string></c>");
+  result = runInChild([big] { XMLSimple xml(big); });
+  EXPECT_EQ(1, result.exitCode) << describe(result);
+  EXPECT_NE(std::string::npos, result.err.find("Condition: doc != NULL\nMessage: XMLSimple::XMLSimple : could "
+                                               "not parse xml file (" + big + ": larger than 16777216 bytes)"))
+      << result.err;
 }
 
 TEST_F(XMLSimpleTest, EntitiesAreNeverExpandedNorFetched) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "WorldTestHelpers.h"
 #include "support/FileManager.h"
 #include "support/XMLSimple.h"
@@ -149,7 +152,27 @@ TEST(WorldTool, UsageAndMissingFiles) {
   EXPECT_EQ("none.dat: cannot open: No such file or directory\n", missing.err);
   ChildResult directory = runTool({"check", "."}, dir.path());
   EXPECT_EQ(1, directory.exitCode);
-  EXPECT_EQ(".: not a regular file\n", directory.err);
+  EXPECT_EQ(".: cannot open: not a regular file\n", directory.err);
+  // Nothing writes to the FIFO: the tool must not wait for a writer.
+  ASSERT_EQ(0, mkfifo(dir.file("fifo.dat").c_str(), 0600));
+  ChildResult fifo = runTool({"check", "fifo.dat"}, dir.path());
+  EXPECT_EQ(1, fifo.exitCode) << describe(fifo);
+  EXPECT_EQ("fifo.dat: cannot open: not a regular file\n", fifo.err);
+}
+
+TEST(WorldTool, MakeDemoReplacesNothingButARegularFile) {
+  TempDir dir, outside;
+  const std::string target = outside.write("target.dat", "outside");
+  ASSERT_EQ(0, symlink(target.c_str(), dir.file("out.dat.partial").c_str()));
+  ChildResult throughLink = runTool({"make-demo", "out.dat"}, dir.path());
+  EXPECT_EQ(1, throughLink.exitCode) << describe(throughLink);
+  EXPECT_EQ("cannot create 'out.dat.partial': something that is not a regular file is in the way\n",
+            throughLink.err);
+  ChildResult device = runTool({"make-demo", "/dev/full"}, dir.path());
+  EXPECT_EQ(1, device.exitCode) << describe(device);
+  EXPECT_EQ("cannot replace '/dev/full': it is not a regular file\n", device.err);
+  EXPECT_EQ("outside", readFile(target));
+  EXPECT_FALSE(FileManager::fileExists(dir.file("out.dat")));
 }
 
 const char* const regionsOf16 =

@@ -9,9 +9,7 @@
 //                                    region sizes come from CONFIG (default:
 //                                    world.xml beside FILE)
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -49,14 +47,15 @@ struct LoadedWorld {
 
 // Reads the file into `world`; prints why and returns false when it cannot.
 bool load(const std::string& fileName, LoadedWorld& world) {
-  std::FILE* file = std::fopen(fileName.c_str(), "rb");
+  std::string problem;
+  std::FILE* file = FileManager::openForReading(fileName, problem);
   if (file == nullptr) {
-    std::cerr << fileName << ": cannot open: " << std::strerror(errno) << std::endl;
+    std::cerr << fileName << ": cannot open: " << problem << std::endl;
     return false;
   }
   FileBytes bytes;
-  std::string error = "not a regular file";
-  bool read = FileManager::fileExists(fileName) && readWholeFile(file, bytes, error);
+  std::string error;
+  bool read = readWholeFile(file, bytes, error);
   std::fclose(file);
   if (!read) {
     std::cerr << fileName << ": " << error << std::endl;

@@ -1,14 +1,16 @@
 #pragma once
-// Remembers the median CPU time of every benchmark so that ratios can be
-// printed at the end. CPU time, because the machines we measure on are
-// shared: waiting for a core is not the code's cost.
+// A console reporter that also remembers the median CPU time of every
+// benchmark run with repetitions, keyed "BM_Name/arg", so that a program
+// can print its ratios at the end. CPU time, because the machines we
+// measure on are shared: waiting for a core is not the code's cost.
 
 #include <benchmark/benchmark.h>
 
 #include <map>
 #include <string>
+#include <vector>
 
-class RatioReporter : public benchmark::ConsoleReporter {
+class MedianTimes : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs)
@@ -17,9 +19,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
             run.GetAdjustedCPUTime();
     ConsoleReporter::ReportRuns(runs);
   }
-  // Median time of benchmark a over that of b; 0 when either did not run.
+  // The median of `a` divided by that of `b`; 0 when either did not run.
   double ratio(const std::string& a, const std::string& b) const {
     return times.count(a) && times.count(b) ? times.at(a) / times.at(b) : 0.0;
   }
+
   std::map<std::string, double> times;
 };
