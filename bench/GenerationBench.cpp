@@ -116,10 +116,7 @@ void printRatios(const MedianTimes& medians) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<char*> args{argv[0], const_cast<char*>("--benchmark_enable_random_interleaving=true")};
-  args.insert(args.end(), argv + 1, argv + argc);
-  int count = int(args.size());
-  benchmark::Initialize(&count, args.data());
+  initializeInterleaved(argc, argv);
   MedianTimes reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   printRatios(reporter);
