@@ -1,6 +1,7 @@
 #include "Editor3DWorldGeneration.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iostream>
 
 #include "src/editor/ZonePlacer.h"
@@ -135,8 +136,10 @@ bool Editor3DWorldGeneration::refused(const GenerationTypes& types) const {
   }
   const int count = placer.table.cubeTypes.count();
   if (types.cubeType < 0 || types.cubeType >= count - 1) {
-    std::cout << "Generation refused: the ground needs cube type " << types.cubeType
-              << " and the next one for its top layer, and there are " << count << " cube types" << std::endl;
+    // Numbered from 1, as the editor shows them.
+    std::cout << "Generation refused: the ground takes cube type " << int64_t(types.cubeType) + 1
+              << " and, for its top layer, the next one, " << int64_t(types.cubeType) + 2 << "; there are " << count
+              << " cube types" << std::endl;
     return true;
   }
   return false;

@@ -269,7 +269,7 @@ TEST(Editor3DWorldGeneration, RefusedGenerationsLeaveTheWorldAsItWas) {
     const char* output;
   };
   const char* noTopType =
-      "Generation refused: the ground needs cube type 1 and the next one for its top layer, and there are 2 cube "
+      "Generation refused: the ground takes cube type 2 and, for its top layer, the next one, 3; there are 2 cube "
       "types\n";
   const Case cases[] = {
       {"no top type", 16, 2,
