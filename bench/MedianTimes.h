@@ -26,3 +26,14 @@ class MedianTimes : public benchmark::ConsoleReporter {
 
   std::map<std::string, double> times;
 };
+
+// Initializes Google Benchmark with the repetitions of all benchmarks
+// interleaved: on a shared machine a neighbour's burst then spreads over
+// all of them instead of falling on one.
+inline void initializeInterleaved(int argc, char** argv) {
+  static std::vector<char*> args;  // kept for the whole run, as argv would be
+  args = {argv[0], const_cast<char*>("--benchmark_enable_random_interleaving=true")};
+  args.insert(args.end(), argv + 1, argv + argc);
+  int count = int(args.size());
+  benchmark::Initialize(&count, args.data());
+}

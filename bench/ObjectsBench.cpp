@@ -119,12 +119,7 @@ void printRatios(const MedianTimes& medians) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The repetitions of both benchmarks interleaved: on a shared machine a
-  // neighbour's burst then spreads over both instead of falling on one.
-  std::vector<char*> args{argv[0], const_cast<char*>("--benchmark_enable_random_interleaving=true")};
-  args.insert(args.end(), argv + 1, argv + argc);
-  int count = int(args.size());
-  benchmark::Initialize(&count, args.data());
+  initializeInterleaved(argc, argv);
   BenchWindow window(argv[0], "cubewright objects", false);
   GLManager::scene3D->apply();
   MedianTimes reporter;

@@ -20,6 +20,8 @@ void drawQuad(const Int2 corners[4], unsigned int texture, bool flipX, bool flip
 // A plain rectangle between the corners a and b, filled or as an outline.
 // Leaves texturing off.
 void drawRect(const Int2& a, const Int2& b, bool filled);
+// A line from a to b. Leaves texturing off.
+void drawLine(const Int2& a, const Int2& b);
 // Text in the toolkit's 8-by-13 bitmap font, starting at raster position (x, y).
 void drawBitmapText(const std::string& text, int x, int y);
 

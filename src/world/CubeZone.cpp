@@ -118,18 +118,20 @@ ShadowPoints CubeZone::shadowTriangles(int face) const {
 size_t CubeZone::shadowPointCount() const { return shadowBlock ? shadowBlock->pointCount() : 0; }
 
 void CubeZone::setShadowTriangles(int face, const std::vector<Float3>& points) {
+  std::vector<Float3> faces[6];
+  for (int f = 0; f < 6; ++f) faces[f] = f == face ? points : shadowTriangles(f).toVector();
+  setShadowTriangles(faces);
+}
+
+void CubeZone::setShadowTriangles(const std::vector<Float3> (&faces)[6]) {
   size_t counts[6];
-  for (int f = 0; f < 6; ++f) counts[f] = f == face ? points.size() : shadowTriangles(f).size();
+  for (int face = 0; face < 6; ++face) counts[face] = faces[face].size();
   if (std::all_of(counts, counts + 6, [](size_t count) { return count == 0; })) {
     shadowBlock.reset();
     return;
   }
-  shadowBlock.reset(ShadowBlock::make(counts, [&](int f, Float3* out) {
-    if (f == face) {
-      for (const Float3& point : points) new (out++) Float3(point);
-    } else {
-      for (const Float3& point : shadowTriangles(f)) new (out++) Float3(point);
-    }
+  shadowBlock.reset(ShadowBlock::make(counts, [&](int face, Float3* out) {
+    for (const Float3& point : faces[face]) new (out++) Float3(point);
   }));
 }
 

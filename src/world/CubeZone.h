@@ -75,6 +75,8 @@ class CubeZone {
   size_t shadowPointCount() const;
   // Replaces the partial-shadow triangles of a shadow face.
   void setShadowTriangles(int face, const std::vector<Float3>& points);
+  // Replaces those of all six faces at once.
+  void setShadowTriangles(const std::vector<Float3> (&faces)[6]);
   void clearShadowTriangles() { shadowBlock.reset(); }
 
   int id = 0;        // cube type id, never negative

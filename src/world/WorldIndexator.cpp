@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "CubeTypeManager.h"
+#include "CubeZoneStaticShadows.h"
 #include "support/BinaryReader.h"
 #include "support/BinaryWriter.h"
 #include "support/FatalReport.h"
@@ -20,6 +21,9 @@ const float regionIndexLimit = 1 << 30;
 
 // A corner may poke this far into the next region and still count as inside.
 const float borderTolerance[3] = {-0.01f, 0.0f, 0.01f};
+
+// Where the light of a region's shadows stands, from the region's centre.
+const Float3 shadowLightOffset(-3000.f, 10000.f, -3000.f);
 
 // The smallest cell of a world file: two empty records of count and extension length.
 const long long minCellBytes = 16;
@@ -379,4 +383,58 @@ std::string WorldIndexator::worldFileProblem() const {
     if (!problem.empty()) return problem;
   }
   return "";
+}
+
+std::vector<const CubeZone*> WorldIndexator::shadowCastersOfColumn(int x, int z) const {
+  std::vector<const CubeZone*> casters;
+  for (int y = 0; y < tableRegionSize.y(); ++y)
+    for (Int3 cell : {Int3(x, y, z), Int3(x - 1, y, z), Int3(x, y, z - 1)})
+      if (isInTable(cell))
+        for (const CubeZone& zone : tableRegions[cellIndex(cell, tableRegionSize)]->cubeZones) casters.push_back(&zone);
+  return casters;
+}
+
+Float3 WorldIndexator::shadowLightOf(const Int3& tableIndex) const {
+  Float3 centre;
+  for (int axis = 0; axis < 3; ++axis)
+    centre[axis] = (static_cast<float>(tableRegionOrigin[axis] + tableIndex[axis]) + 0.5f) * sizeOneRegion;
+  return centre + shadowLightOffset;
+}
+
+void WorldIndexator::computeRegionShadows(WorldRegion& region, const ShadowCasterGrid& casters, const Float3& light) {
+  region.changed();
+  CubeZoneStaticShadows shadows(casters, light);
+  for (CubeZone& zone : region.cubeZones) {
+    std::cout << "=" << std::flush;
+    shadows.computeStaticShadows(zone);
+  }
+}
+
+void WorldIndexator::computeAllShadows() {
+  std::cout << "Calculating shadows ... please wait ... (size=" << tableRegionSize << ")" << std::endl;
+  for (int x = 0; x < tableRegionSize.x(); ++x)
+    for (int z = 0; z < tableRegionSize.z(); ++z) {
+      ShadowCasterGrid casters(shadowCastersOfColumn(x, z), cubeTypes);
+      for (int y = 0; y < tableRegionSize.y(); ++y) {
+        std::cout << "Region " << x << "x" << y << "x" << z << " ";
+        computeRegionShadows(getRegion(Int3(x, y, z)), casters, shadowLightOf(Int3(x, y, z)));
+        std::cout << std::endl;
+      }
+    }
+  std::cout << "... calculating shadows done." << std::endl;
+}
+
+bool WorldIndexator::computeShadowsAt(const Float3& position) {
+  Int3 index = regionIndexOf(position);
+  if (!isInTable(index)) {
+    std::cout << "Shadows not calculated: (" << position.x() << ", " << position.y() << ", " << position.z()
+              << ") lies outside the region table" << std::endl;
+    return false;
+  }
+  std::cout << "Calculating shadows for region " << index.x() << "x" << index.y() << "x" << index.z() << ":"
+            << std::endl;
+  ShadowCasterGrid casters(shadowCastersOfColumn(index.x(), index.z()), cubeTypes);
+  computeRegionShadows(getRegion(index), casters, shadowLightOf(index));
+  std::cout << std::endl << "Calculating shadows done." << std::endl;
+  return true;
 }

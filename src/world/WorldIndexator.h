@@ -22,6 +22,7 @@
 class BinaryReader;
 class BinaryWriter;
 class CubeTypeManager;
+class ShadowCasterGrid;
 
 // What the table is doing when it reports its progress.
 enum class TableWork { Loading, Freeing };
@@ -94,6 +95,20 @@ class WorldIndexator {
   // table of 2 x 2 x 2 empty regions at origin (-1, -1, -1).
   void resetTable();
 
+  // Static shadows of every zone of every region, against the zones of the
+  // region's column and of the columns at -x and -z (the light always comes
+  // from -x, +y, -z), the light at the region's centre + (-3000, 10000,
+  // -3000). Drops the meshes of the regions; prints its progress.
+  void computeAllShadows();
+  // The same for the region of `position`; false, with one line and
+  // nothing changed, when it lies outside the table.
+  bool computeShadowsAt(const Float3& position);
+  // The zones that cast shadows on the regions of column (x, z) (table
+  // indices): those of the column and of the columns at -x and -z.
+  std::vector<const CubeZone*> shadowCastersOfColumn(int x, int z) const;
+  // The light of the shadows of the region at a table index.
+  Float3 shadowLightOf(const Int3& tableIndex) const;
+
   // The region table section of a world file. Reading replaces the table.
   void write(BinaryWriter& out) const;
   // Reads the zones' type ids against the types' count, reporting through
@@ -125,6 +140,8 @@ class WorldIndexator {
   // The table index to file an object in, growing the table; false, with a
   // line, when refused.
   bool findRegionForObject(const CustomObject& object, Int3& tableIndex);
+  // Prints one "=" per zone as it goes.
+  void computeRegionShadows(WorldRegion& region, const ShadowCasterGrid& casters, const Float3& light);
   // Releases every region, cell by cell in file order when someone watches.
   void freeRegions();
   // Reads the origin and size of a world file's table; refuses a table that

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/BasicVector.h"
 #include "support/ImageLoader.h"
 
 namespace {
@@ -114,6 +115,20 @@ TEST(DemoAssets, MenusShowAButtonInEveryClickRegion) {
     for (int column = 0; column < 2; ++column)
       options.push_back({250 + 100 * column, 250 + 50 * row, 350 + 100 * column, 300 + 50 * row});
   expectButtons("menus/options_menu.png", options);
+}
+
+// Made by tools/make-heightmap.sh: an island, sea (grey 0) along the edges
+// and hills in the middle, its grey levels in the first (red) byte.
+TEST(DemoAssets, HeightmapIsAGreyIsland) {
+  const PixelBlock heightmap = loadDemoPicture("world_heightmap.png");
+  EXPECT_EQ(256, heightmap.width);
+  EXPECT_EQ(256, heightmap.height);
+  for (int i = 0; i < 256; ++i)
+    for (const Int2& edge : {Int2(i, 0), Int2(i, 255), Int2(0, i), Int2(255, i)})
+      ASSERT_EQ(0, heightmap.pixel(edge.x(), edge.y())[0]) << "sea at " << edge.x() << ", " << edge.y();
+  EXPECT_GT(heightmap.pixel(128, 128)[0], 150);
+  const unsigned char* p = heightmap.pixel(100, 140);
+  EXPECT_TRUE(p[0] == p[1] && p[1] == p[2]);
 }
 
 }  // namespace

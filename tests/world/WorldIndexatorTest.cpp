@@ -336,4 +336,105 @@ TEST_F(WorldIndexatorTest, ResetTableEmptiesEverything) {
   for (const std::unique_ptr<WorldRegion>& region : table.tableRegions) EXPECT_TRUE(region->isEmpty());
 }
 
+// Static shadows over the table: a floor in region (0, 0, 0), table index
+// (1, 1, 1), and a tall wall beside it, whose shadow reaches the floor.
+class RegionShadowsTest : public WorldIndexatorTest {
+ protected:
+  static CubeZone box(int type, const Float3& low, const Float3& high) {
+    return CubeZone(type, (low + high) * 0.5f, high - low);
+  }
+  const CubeZone floor = box(0, Float3(1.f, 0.f, 1.f), Float3(15.f, 1.f, 15.f));
+  // In the column at -x, standing on the floor's level (a caster through
+  // the floor's plane would cast nothing on it); and the same wall in the
+  // column at -x -z.
+  const CubeZone wall = box(0, Float3(-4.f, 1.f, 1.f), Float3(-1.f, 15.f, 15.f));
+  const CubeZone diagonalWall = box(0, Float3(-4.f, 1.f, -15.f), Float3(-1.f, 15.f, -1.f));
+  const CubeZone& floorInTable() { return regionAt(Int3(0, 0, 0)).cubeZones.at(0); }
+  std::vector<uint64_t> revisions() const {
+    std::vector<uint64_t> all;
+    for (const std::unique_ptr<WorldRegion>& region : table.tableRegions) all.push_back(region->revision);
+    return all;
+  }
+};
+
+TEST_F(RegionShadowsTest, EveryRegionIsComputedAgainstItsColumnAndTheColumnsAtMinusXAndMinusZ) {
+  ASSERT_TRUE(table.addCubeZone(floor));
+  ASSERT_TRUE(table.addCubeZone(wall));
+  std::vector<uint64_t> before = revisions();
+  EXPECT_EQ(
+      "Calculating shadows ... please wait ... (size=BasicVector<3,?(sizeof=4)> (2;2;2;))\n"
+      "Region 0x0x0 \nRegion 0x1x0 \nRegion 0x0x1 \nRegion 0x1x1 =\n"
+      "Region 1x0x0 \nRegion 1x1x0 \nRegion 1x0x1 \nRegion 1x1x1 =\n"
+      "... calculating shadows done.\n",
+      printed([&] { table.computeAllShadows(); }));
+  std::vector<uint64_t> after = revisions();
+  for (size_t i = 0; i < after.size(); ++i) EXPECT_GT(after[i], before[i]) << "every region's mesh is dropped";
+  // Lit from -x, +y, -z: the wall shadows the floor's top; the floor's +x,
+  // -y and +z faces look away from the light.
+  const CubeZone& shaded = floorInTable();
+  EXPECT_GT(shaded.shadowTriangles(SHADOW_FACE_TOP).size(), 0u);
+  EXPECT_TRUE(shaded.faceFullyShadowed[SHADOW_FACE_RIGHT] && shaded.faceFullyShadowed[SHADOW_FACE_BOTTOM] &&
+              shaded.faceFullyShadowed[SHADOW_FACE_FRONT]);
+
+  // A caster in the diagonal column is not asked.
+  table.resetTable();
+  ASSERT_TRUE(table.addCubeZone(floor));
+  ASSERT_TRUE(table.addCubeZone(diagonalWall));
+  printed([&] { table.computeAllShadows(); });
+  EXPECT_EQ(0u, floorInTable().shadowPointCount());
+}
+
+TEST_F(RegionShadowsTest, EachRegionHasItsLightAboveItAtMinusXAndMinusZ) {
+  EXPECT_EQ(Float3(-2992.f, 10008.f, -2992.f), table.shadowLightOf(Int3(1, 1, 1)));  // region (0, 0, 0)
+  EXPECT_EQ(Float3(-3008.f, 9992.f, -3008.f), table.shadowLightOf(Int3(0, 0, 0)));   // region (-1, -1, -1)
+  ASSERT_TRUE(table.addCubeZone(unitZone(-60.f, 0.f, 0.f)));  // the origin moves to x = -4
+  EXPECT_EQ(Float3(-2992.f, 10008.f, -2992.f), table.shadowLightOf(Int3(4, 1, 1)));
+}
+
+TEST_F(RegionShadowsTest, OneRegionIsComputedAsTheWholeTableComputesIt) {
+  ASSERT_TRUE(table.addCubeZone(floor));
+  ASSERT_TRUE(table.addCubeZone(wall));
+  std::vector<uint64_t> before = revisions();
+  EXPECT_EQ("Calculating shadows for region 1x1x1:\n=\nCalculating shadows done.\n",
+            printed([&] { EXPECT_TRUE(table.computeShadowsAt(Float3(8.f, 8.f, 8.f))); }));
+  std::vector<uint64_t> after = revisions();
+  for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(before[i] + (i == 7 ? 1 : 0), after[i]) << "region " << i;
+  BinaryWriter one, all;
+  floorInTable().write(one);
+  EXPECT_GT(floorInTable().shadowPointCount(), 0u);
+  printed([&] { table.computeAllShadows(); });
+  floorInTable().write(all);
+  EXPECT_EQ(one.data, all.data);
+}
+
+// The editor's shadow command with its cursor beyond the table: one line,
+// and nothing changes.
+TEST_F(RegionShadowsTest, APositionOutsideTheTableIsRefusedWithALine) {
+  ASSERT_TRUE(table.addCubeZone(floor));
+  std::string world = worldBytes(table);
+  std::vector<uint64_t> before = revisions();
+  for (Float3 position : {Float3(100.f, 0.f, 0.f), Float3(8.f, -17.f, 8.f), Float3(NAN, 0.f, 0.f)}) {
+    std::string lines = printed([&] { EXPECT_FALSE(table.computeShadowsAt(position)); });
+    EXPECT_EQ(0u, lines.find("Shadows not calculated: (")) << lines;
+    EXPECT_NE(std::string::npos, lines.find(") lies outside the region table\n")) << lines;
+    EXPECT_EQ(1, std::count(lines.begin(), lines.end(), '\n'));
+  }
+  EXPECT_EQ(before, revisions());
+  EXPECT_EQ(world, worldBytes(table));
+}
+
+TEST_F(RegionShadowsTest, ShadowsSurviveSavingAndLoadingByteForByte) {
+  ASSERT_TRUE(table.addCubeZone(floor));
+  ASSERT_TRUE(table.addCubeZone(wall));
+  printed([&] { table.computeAllShadows(); });
+  std::string saved = worldBytes(table);
+  CubeTypeManager otherTypes;
+  WorldIndexator other(otherTypes, 16.f, 1.f);
+  ASSERT_EQ("", readWorldBytes(saved, other));
+  EXPECT_TRUE(saved == worldBytes(other));
+  const CubeZone& loaded = other.getRegion(Int3(1, 1, 1)).cubeZones.at(0);
+  EXPECT_EQ(floorInTable().shadowTriangles(SHADOW_FACE_TOP).toVector(),
+            loaded.shadowTriangles(SHADOW_FACE_TOP).toVector());
+}
+
 }  // namespace

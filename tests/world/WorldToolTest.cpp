@@ -175,15 +175,49 @@ TEST(WorldTool, MakeDemoReplacesNothingButARegularFile) {
   EXPECT_FALSE(FileManager::fileExists(dir.file("out.dat")));
 }
 
-// The demo game's world is ours: made by the tool, valid, laid out for the
-// game's configuration, and every texture it names is there.
+const char* const regionsOf16 =
+    "<config><double><size_one_cube>1.0</size_one_cube></double>"
+    "<int><size_one_region>16</size_one_region></int></config>";
+
+TEST(WorldTool, ShadowsAreComputedWithTheGamesSizesAndSaved) {
+  TempDir dir;
+  std::string world = smallWorld();
+  dir.write("game/small.dat", world);
+  ChildResult noConfig = runTool({"shadows", "game/small.dat"}, dir.path());
+  EXPECT_EQ(1, noConfig.exitCode) << describe(noConfig);
+  EXPECT_EQ("game/world.xml: cannot open the configuration (size_one_cube, size_one_region)\n", noConfig.err);
+  EXPECT_TRUE(readFile(dir.file("game/small.dat")) == world);
+
+  dir.write("game/world.xml", regionsOf16);
+  ChildResult result = runTool({"shadows", "game/small.dat"}, dir.path());
+  ASSERT_EQ(0, result.exitCode) << describe(result);
+  EXPECT_EQ(0u, result.out.find("Calculating shadows ... please wait ... (size=BasicVector<3,?(sizeof=4)> (3;2;2;))\n"))
+      << result.out;
+  EXPECT_NE(std::string::npos, result.out.find("... calculating shadows done.\nwrote game/small.dat (")) << result.out;
+  // Both zones now have three faces turned away from the light.
+  ChildResult info = runTool({"info", "game/small.dat"}, dir.path());
+  EXPECT_NE(std::string::npos, info.out.find("shadows: 6 faces fully shadowed, 0 shadow triangles\n")) << info.out;
+
+  // A configuration named on the command line; sizes that make no region.
+  dir.write("zero.xml", "<config><int><size_one_region>0</size_one_region></int></config>");
+  ChildResult zero = runTool({"shadows", "game/small.dat", "zero.xml"}, dir.path());
+  EXPECT_EQ(1, zero.exitCode) << describe(zero);
+  EXPECT_EQ("zero.xml: size_one_cube 0 and size_one_region 0 do not make a region\n", zero.err);
+}
+
+// The demo game's world is ours: made by the tool with its shadows computed,
+// valid, laid out for the game's configuration, and every texture it names
+// is there.
 TEST(WorldTool, TheDemoWorldIsTheToolsLandscapeAndFitsTheGame) {
   const std::string game = std::string(CUBEWRIGHT_SOURCE_DIR) + "/game/";
   TempDir dir;
   ChildResult made = runTool({"make-demo", "demo.dat"}, dir.path());
   ASSERT_EQ(0, made.exitCode) << describe(made);
+  ChildResult shadows = runTool({"shadows", "demo.dat", game + "world.xml"}, dir.path());
+  ASSERT_EQ(0, shadows.exitCode) << describe(shadows);
   std::string committed = readFile(game + "world.dat");
-  EXPECT_TRUE(readFile(dir.file("demo.dat")) == committed) << "game/world.dat is not what make-demo writes";
+  EXPECT_TRUE(readFile(dir.file("demo.dat")) == committed)
+      << "game/world.dat is not what make-demo and shadows write";
 
   XMLSimple config(game + "world.xml");
   float sizeOneCube = static_cast<float>(config.getDouble("size_one_cube"));

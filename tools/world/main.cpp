@@ -3,6 +3,11 @@
 //   cubewright-world info FILE       version, cube types, table, counts
 //   cubewright-world check FILE      exit 0 when the file loads, else 1 and why
 //   cubewright-world make-demo FILE  writes the demo game's landscape
+//   cubewright-world shadows FILE [CONFIG]
+//                                    computes the static shadows of every
+//                                    region and saves the file; the cube and
+//                                    region sizes come from CONFIG (default:
+//                                    world.xml beside FILE)
 
 #include <cstdio>
 #include <iostream>
@@ -15,6 +20,7 @@
 #include "support/BinaryWriter.h"
 #include "support/FileManager.h"
 #include "support/SafeFileWriter.h"
+#include "support/XMLSimple.h"
 
 namespace {
 
@@ -25,13 +31,16 @@ const int toolCubesPerRegion = 16;
 const char* const usage =
     "usage: cubewright-world info FILE\n"
     "       cubewright-world check FILE\n"
-    "       cubewright-world make-demo FILE\n";
+    "       cubewright-world make-demo FILE\n"
+    "       cubewright-world shadows FILE [CONFIG]\n";
 
 const char* const faceLabels[6] = {"top", "bottom", "front", "back", "left", "right"};
 
 struct LoadedWorld {
+  LoadedWorld(float sizeOneCube = toolSizeOneCube, int cubesPerRegion = toolCubesPerRegion)
+      : table(types, sizeOneCube * cubesPerRegion, sizeOneCube) {}
   CubeTypeManager types;
-  WorldIndexator table{types, toolSizeOneCube * toolCubesPerRegion, toolSizeOneCube};
+  WorldIndexator table;
   unsigned long long fileSize = 0;
   unsigned long long trailingBytes = 0;
 };
@@ -117,10 +126,8 @@ int check(const std::string& fileName) {
   return 0;
 }
 
-int makeDemo(const std::string& fileName) {
-  CubeTypeManager types;
-  WorldIndexator table(types, demoSizeOneCube * demoCubesPerRegion, demoSizeOneCube);
-  buildDemoWorld(table);
+// Writes the world of `table` over `fileName`, never leaving a half-written file.
+int save(const std::string& fileName, const WorldIndexator& table) {
   BinaryWriter out;
   std::string error;
   if (!IndexedWorld::writeWorld(out, table, error) ||
@@ -132,14 +139,44 @@ int makeDemo(const std::string& fileName) {
   return 0;
 }
 
+int makeDemo(const std::string& fileName) {
+  CubeTypeManager types;
+  WorldIndexator table(types, demoSizeOneCube * demoCubesPerRegion, demoSizeOneCube);
+  buildDemoWorld(table);
+  return save(fileName, table);
+}
+
+// Shadows depend on the region size (each region has its own light), which
+// the world file does not hold: it comes from the game's configuration.
+int shadows(const std::string& fileName, std::string configName) {
+  if (configName.empty()) configName = FileManager::getDirectory(fileName) + "world.xml";
+  if (!FileManager::fileExists(configName)) {
+    std::cerr << configName << ": cannot open the configuration (size_one_cube, size_one_region)" << std::endl;
+    return 1;
+  }
+  XMLSimple config(configName);
+  float sizeOneCube = static_cast<float>(config.getDouble("size_one_cube"));
+  int cubesPerRegion = config.getInt("size_one_region");
+  if (!(sizeOneCube > 0) || cubesPerRegion <= 0 || !(sizeOneCube * cubesPerRegion > 0)) {
+    std::cerr << configName << ": size_one_cube " << sizeOneCube << " and size_one_region " << cubesPerRegion
+              << " do not make a region" << std::endl;
+    return 1;
+  }
+  LoadedWorld world(sizeOneCube, cubesPerRegion);
+  if (!load(fileName, world)) return 1;
+  world.table.computeAllShadows();
+  return save(fileName, world.table);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::string command = argc > 1 ? argv[1] : "";
+  if (command == "shadows" && (argc == 3 || argc == 4)) return shadows(argv[2], argc == 4 ? argv[3] : "");
   if (argc != 3) {
     std::cerr << usage;
     return 2;
   }
-  std::string command = argv[1];
   if (command == "info") return info(argv[2]);
   if (command == "check") return check(argv[2]);
   if (command == "make-demo") return makeDemo(argv[2]);
