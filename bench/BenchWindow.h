@@ -4,8 +4,12 @@
 
 #include <unistd.h>
 
+#include <benchmark/benchmark.h>
+
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
+#include <vector>
 
 #include "support/DeviceManager.h"
 
@@ -29,3 +33,18 @@ class BenchWindow {
  private:
   char folder[32] = "/tmp/cubewright-bench-XXXXXX";
 };
+
+// Hands the command line to Google Benchmark without the option
+// --no-multisampling, and tells whether the window is to be multisampled
+// (yes unless it was given).
+inline bool initializeWindowBenchmark(int argc, char** argv) {
+  bool multisampling = true;
+  std::vector<char*> rest;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--no-multisampling") == 0) multisampling = false;
+    else rest.push_back(argv[i]);
+  }
+  int restCount = int(rest.size());
+  benchmark::Initialize(&restCount, rest.data());
+  return multisampling;
+}

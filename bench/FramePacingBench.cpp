@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
 #include <memory>
 #include <vector>
@@ -79,14 +78,7 @@ BENCHMARK(BM_FramePacing)
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool multisampling = true;
-  std::vector<char*> rest;
-  for (int i = 0; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--no-multisampling") == 0) multisampling = false;
-    else rest.push_back(argv[i]);
-  }
-  int restCount = int(rest.size());
-  benchmark::Initialize(&restCount, rest.data());
+  const bool multisampling = initializeWindowBenchmark(argc, argv);
   BenchWindow window(argv[0], "cubewright frame pacing", multisampling);
   std::cout << "multisampling " << (multisampling ? "on" : "off") << "\n";
   benchmark::RunSpecifiedBenchmarks();

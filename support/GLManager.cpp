@@ -25,6 +25,7 @@ SpriteManager* GLManager::spriteManager = nullptr;
 KeyboardManager* GLManager::keyboardManager = nullptr;
 bool GLManager::mouseButtons[3] = {false, false, false};
 Int2 GLManager::mousePosition;
+Int2 GLManager::pointerPixel(-1, -1);
 std::vector<MouseEvent> GLManager::mouseEvents;
 int64_t GLManager::periodDuration = 0;
 bool GLManager::isFullscreen = false;
@@ -212,7 +213,9 @@ void GLManager::hideMousePointer() {
 }
 
 void GLManager::warpPointer(int x, int y) {
-  if (toolkitOpen && !windowGone()) glutWarpPointer(x, y);
+  if (!toolkitOpen || windowGone() || pointerPixel == Int2(x, y)) return;
+  glutWarpPointer(x, y);
+  pointerPixel = Int2(x, y);
 }
 
 void GLManager::clearScreen(Color colour) {
@@ -236,11 +239,13 @@ void GLManager::onMouseButton(int button, int state, int x, int y) {
 }
 
 void GLManager::onMouseDrag(int x, int y) {
+  pointerPixel = Int2(x, y);
   mouseEvents.push_back({x, y, -1, MOUSE_DRAGGED});
   mousePosition = scene2D->toViewCoordinates(x, y);
 }
 
 void GLManager::onMouseMove(int x, int y) {
+  pointerPixel = Int2(x, y);
   mouseEvents.push_back({x, y, -1, MOUSE_MOVED});
   mousePosition = scene2D->toViewCoordinates(x, y);
 }

@@ -53,7 +53,10 @@ class GLManager {
   static void setDesktopFullscreen();
   // Hides the system's mouse pointer over the window (the game draws its own).
   static void hideMousePointer();
-  // Moves the mouse pointer to window pixel (x, y); nothing without a window.
+  // Moves the mouse pointer to window pixel (x, y); nothing without a window,
+  // and nothing when the last motion event (or warp) left it there already:
+  // the X server reports every warp as a motion, so warping back to where
+  // such a motion ended would report one motion every frame.
   static void warpPointer(int x, int y);
   static void clearScreen(Color colour);
   static Color getCurrentColor();
@@ -88,6 +91,7 @@ class GLManager {
   static void onMouseButton(int button, int state, int x, int y);
   static void onMouseDrag(int x, int y);
   static void onMouseMove(int x, int y);
+  static Int2 pointerPixel;  // window pixel of the last motion event or warp; (-1, -1) before any
   static bool windowGone();
   static void onToolkitError(const char* format, va_list arguments);
   static void onWindowClosed();

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets of the image decoders, the world file reader and
-# the configuration and OBJ/MTL readers with clang (libFuzzer,
+# Builds the fuzz targets of the image decoders, the world file reader, the
+# savegame reader and the configuration and OBJ/MTL readers with clang (libFuzzer,
 # AddressSanitizer, UndefinedBehaviorSanitizer) in build-fuzz/ and runs each
 # for FUZZ_SECONDS seconds (default 120), or for FUZZ_RUNS inputs when that
 # is set, seeded with the test fixtures, the demo game and fuzz/seeds/.
-# Arguments choose the targets: tga, png, jpeg, world, config, obj (default: all six).
+# Arguments choose the targets: tga, png, jpeg, world, savegame, config, obj (default: all seven).
 # Inputs that crash are left in build-fuzz/ as crash-* files.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,12 +13,13 @@ bash tools/setup.sh fuzz
 cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCUBEWRIGHT_FUZZ=ON \
   -DCUBEWRIGHT_TESTS=OFF -DCUBEWRIGHT_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(tga png jpeg world config obj)
+[ ${#targets[@]} -gt 0 ] || targets=(tga png jpeg world savegame config obj)
 for target in "${targets[@]}"; do cmake --build build-fuzz -j2 --target "fuzz_$target"; done
 
 seeds=build-fuzz/seeds
-mkdir -p "$seeds/tga" "$seeds/png" "$seeds/jpeg" "$seeds/world" "$seeds/config" "$seeds/obj"
+mkdir -p "$seeds/tga" "$seeds/png" "$seeds/jpeg" "$seeds/world" "$seeds/savegame" "$seeds/config" "$seeds/obj"
 cp fuzz/seeds/*.dat "$seeds/world/"
+cp fuzz/seeds/savegame/* "$seeds/savegame/"
 cp game/world.xml fuzz/seeds/*.xml "$seeds/config/"
 cp fuzz/seeds/obj/* tests/fixtures/obj/corpus/*.obj "$seeds/obj/"
 cp tests/fixtures/images/tga/*.tga "$seeds/tga/"

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "World.h"
 #include "platform/Platform.h"
 #include "src/script/ScriptHost.h"
 #include "support/FatalReport.h"
@@ -92,12 +93,13 @@ int scriptClearBackground(ScriptCall& call) {
   return 0;
 }
 
-// 2D drawing for the rest of the frame; the world scene's 2D layer (the
-// under-water tint, the editor's screens) joins here once there is a world.
+// 2D drawing for the rest of the frame, over the world scene's 2D layer
+// (the under-water tint, the editor's screens) when there is a world.
 int scriptDraw2DWorld(ScriptCall& call) {
   const int64_t start = platform::monotonicMicroseconds();
   call.part(call.context.view2D, "2D view").beginDrawing();
   callScriptFunctionForNumber(call.lua, "lua_getNbObjects");
+  if (call.context.world != nullptr) call.context.world->draw2D(call.context.fullscreenSpriteShown);
   call.context.fullscreenSpriteShown = false;
   call.push(double(platform::monotonicMicroseconds() - start));
   return 1;

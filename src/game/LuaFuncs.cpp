@@ -4,8 +4,10 @@
 #include "GameStateBindings.h"
 #include "InputBindings.h"
 #include "ObjectBindings.h"
+#include "PlayerBindings.h"
 #include "PositionBindings.h"
 #include "SoundBindings.h"
+#include "WorldBindings.h"
 
 namespace {
 
@@ -21,7 +23,7 @@ constexpr ScriptFunction functions[] = {
     {"drawTextCenter", scriptDrawTextCenter, exactly(1)},
     {"print", scriptPrint, exactly(1)},
     {"assert", scriptAssert, exactly(1)},
-    {"isEditorMode", nullptr, exactly(0)},
+    {"isEditorMode", scriptIsEditorMode, exactly(0)},
     {"getKey", scriptGetKey, exactly(1)},
     {"getMouseInfos", scriptGetMouseInfos, exactly(0)},
     {"getDistanceToPlayer", scriptGetDistanceToPlayer, exactly(0)},
@@ -33,14 +35,14 @@ constexpr ScriptFunction functions[] = {
     {"getTime", scriptGetTime, exactly(0)},
     {"getWindowSize", scriptGetWindowSize, exactly(0)},
     {"quitGame", scriptQuitGame, exactly(0)},
-    {"loadGame", nullptr, noneOrOne},
-    {"saveGame", nullptr, noneOrOne},
-    {"setPlayerPosition", nullptr, exactly(3)},
-    {"getPlayerPosition", nullptr, noArgument},
-    {"setPlayerSpeed", nullptr, exactly(3)},
-    {"getPlayerSpeed", nullptr, noArgument},
-    {"setCameraAngleAndDistance", nullptr, exactly(3)},
-    {"getCameraAngleAndDistance", nullptr, noArgument},
+    {"loadGame", scriptLoadGame, noneOrOne},
+    {"saveGame", scriptSaveGame, noneOrOne},
+    {"setPlayerPosition", scriptSetPlayerPosition, exactly(3)},
+    {"getPlayerPosition", scriptGetPlayerPosition, noArgument},
+    {"setPlayerSpeed", scriptSetPlayerSpeed, exactly(3)},
+    {"getPlayerSpeed", scriptGetPlayerSpeed, noArgument},
+    {"setCameraAngleAndDistance", scriptSetCameraAngleAndDistance, exactly(3)},
+    {"getCameraAngleAndDistance", scriptGetCameraAngleAndDistance, noArgument},
     {"setCurrentPosition", scriptSetCurrentPosition, exactly(3)},
     {"rotatePosition", scriptRotatePosition, exactly(3)},
     {"getCurrentObjectPosition", scriptGetCurrentObjectPosition, noArgument},
@@ -48,11 +50,11 @@ constexpr ScriptFunction functions[] = {
     {"setModelAnimationSpeed", scriptSetModelAnimationSpeed, exactly(2)},
     {"stopModelAnimation", scriptStopModelAnimation, exactly(1)},
     {"startModelAnimation", scriptStartModelAnimation, exactly(1)},
-    {"setPlayerMovementWalk", nullptr, exactly(0)},
-    {"setPlayerMovementCar", nullptr, exactly(0)},
-    {"setPlayerMovementFly", nullptr, exactly(0)},
-    {"setPlayerMovementNone", nullptr, exactly(0)},
-    {"getPlayerMovementType", nullptr, noArgument},
+    {"setPlayerMovementWalk", scriptSetPlayerMovementWalk, exactly(0)},
+    {"setPlayerMovementCar", scriptSetPlayerMovementCar, exactly(0)},
+    {"setPlayerMovementFly", scriptSetPlayerMovementFly, exactly(0)},
+    {"setPlayerMovementNone", scriptSetPlayerMovementNone, exactly(0)},
+    {"getPlayerMovementType", scriptGetPlayerMovementType, noArgument},
     {"setObjectLocalVariable1", scriptSetObjectLocalVariable1, exactly(1)},
     {"setObjectLocalVariable2", scriptSetObjectLocalVariable2, exactly(1)},
     {"getObjectLocalVariable1", scriptGetObjectLocalVariable1, noArgument},
@@ -66,11 +68,11 @@ constexpr ScriptFunction functions[] = {
     {"drawSpriteFullscreenStretched", scriptDrawSpriteFullscreenStretched, exactly(1)},
     {"clearBackground", scriptClearBackground, exactly(0)},
     {"draw2DWorld", scriptDraw2DWorld, exactly(0)},
-    {"draw3DWorld", nullptr, exactly(0)},
+    {"draw3DWorld", scriptDraw3DWorld, exactly(0)},
     {"startCubeCreation", nullptr, exactly(3)},
     {"manageCubeCreation", nullptr, exactly(0)},
     {"createCube", nullptr, exactly(7)},
-    {"isCollidingPoint", nullptr, exactly(3)},
+    {"isCollidingPoint", scriptIsCollidingPoint, exactly(3)},
 };
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include <utility>
 
 #include "LuaFuncs.h"
+#include "Savegame.h"
+#include "World.h"
+#include "WorldObjects.h"
 #include "src/script/ScriptHost.h"
 #include "src/world/RegionMeshBuilder.h"
 #include "src/world/WorldIndexator.h"
@@ -106,6 +109,8 @@ LuaManager::LuaManager(const std::string& programPath, bool fullscreen, const st
   mainMenuSprite->position = Int2(0, 0);
   optionsMenuSprite->position = Int2(0, 0);
 
+  world = new World(deviceManager->config, worldDataFile, worldLuaFile, *font, *soundManager);
+  scriptContext.world = world;
   loadScript(worldLuaFile);
   std::cout << "================ Initialized, first draw ..." << std::endl;
 }
@@ -114,6 +119,8 @@ void LuaManager::loadScript(const std::string& fileName) {
   std::cout << "==== Reload script file" << std::endl;
   unloadScript();
   script = createScriptState(scriptContext, fileName, scriptApi());
+  worldObjects = new WorldObjects(script, scriptContext, *world);
+  world->objects = worldObjects;
   callScriptFunction(script, "lua_onInitGame");
   std::cout << "==== Script file reloaded" << std::endl;
 }
@@ -122,6 +129,9 @@ void LuaManager::unloadScript() {
   if (script == nullptr) return;
   callScriptFunction(script, "lua_onUninitGame");
   scriptContext.objectTypes.unloadAllObjectTypes(script);
+  world->objects = nullptr;
+  delete worldObjects;
+  worldObjects = nullptr;
   scriptContext.checkNoModelsLeft();
   scriptContext.globalVars.clear();
   lua_close(script);
@@ -132,10 +142,24 @@ void LuaManager::loop() {
   scriptContext.periodDuration = GLManager::endFrame();
   for (int key : GLManager::keyboardManager->getKeysPressed()) handleKey(key);
   for (const MouseEvent& event : GLManager::mouseEvents) handleMouse(event);
+  scriptContext.world = world;
+  world->update(PlayerControls::fromKeys(GLManager::keyboardManager->keys, GLManager::mouseButtons[2]),
+                scriptContext.periodDuration);
+  carryOutPendingSavegames();
+  world->fogColor = scriptContext.fogColor;
   callScriptFunction(script, "lua_loop");
   drawMenus();
   // Closing the window from the desktop ends the game like "q" does.
   if (scriptContext.quitRequested || GLManager::closeRequested) running = false;
+}
+
+void LuaManager::carryOutPendingSavegames() {
+  // A load asked for in the same frame as a save reads the file before it is written.
+  std::string load, save;
+  load.swap(scriptContext.pendingLoadFile);
+  save.swap(scriptContext.pendingSaveFile);
+  if (!load.empty()) Savegame::load(load, *world->player, scriptContext.globalVars);
+  if (!save.empty()) Savegame::save(save, *world->player, scriptContext.globalVars);
 }
 
 bool LuaManager::editorMenuOpen() const {
@@ -161,6 +185,7 @@ void LuaManager::handleKey(int key) {
   // The key also reaches the game; the script is asked for its number of
   // object types first, as every key handed to the world is.
   callScriptFunctionForNumber(script, "lua_getNbObjects");
+  world->onKey(key);
 }
 
 void LuaManager::handleMouse(const MouseEvent& event) {
@@ -171,6 +196,7 @@ void LuaManager::handleMouse(const MouseEvent& event) {
     return;
   }
   callScriptFunctionForNumber(script, "lua_getNbObjects");
+  world->onMouse(event);
 }
 
 void LuaManager::handleMainMenuClick(int x, int y) {
@@ -203,23 +229,30 @@ void LuaManager::handleSettingClick(int row, int column) {
   bool second = column == 1;
   switch (row) {
     case 0:
-      viewDistance = changedViewDistance(viewDistance, second);
+      world->setViewDistance(changedViewDistance(world->viewDistance, second));
       break;
     case 1:
       drawShadows = second;
-      if (worldIndexator != nullptr) worldIndexator->dropAllMeshes();  // rebuilt with the new setting
+      worldIndexator->dropAllMeshes();  // rebuilt with the new setting
+      break;
+    case 2:
+      world->setReverseMouseY(second);
       break;
     default:
-      break;  // reversed mouse and progressive loading act on the player and the world
+      world->setProgressiveLoading(second);
+      break;
   }
 }
 
 void LuaManager::drawMenus() {
-  if (!mainMenuShown && !optionsMenuShown) return;
+  const bool menuShown = mainMenuShown || optionsMenuShown;
+  if (!menuShown && !world->editorMode) return;
   GLManager::scene2D->beginOverlay();  // over whatever the script left, which comes back after
-  GLManager::setCurrentColor(Color(0, 0, 0, 128));
-  drawRect(Int2(0, 0), GLManager::scene2D->virtualSize, true);
-  GLManager::setCurrentColor(Color(255, 255, 255, 255));
+  if (menuShown) {
+    GLManager::setCurrentColor(Color(0, 0, 0, 128));
+    drawRect(Int2(0, 0), GLManager::scene2D->virtualSize, true);
+    GLManager::setCurrentColor(Color(255, 255, 255, 255));
+  }
   if (mainMenuShown) {
     mainMenuSprite->draw();
     Color remembered = GLManager::getCurrentColor();
@@ -231,6 +264,7 @@ void LuaManager::drawMenus() {
     GLManager::setCurrentColor(remembered);
   }
   if (optionsMenuShown) optionsMenuSprite->draw();
+  // The pointer of the menus, and of the editor.
   mousePointerSprite->position = GLManager::mousePosition;
   mousePointerSprite->draw();
   GLManager::scene2D->endOverlay();
@@ -241,6 +275,9 @@ void LuaManager::uninit() {
   GLManager::spriteManager->removeSprite(mainMenuSprite);
   GLManager::spriteManager->removeSprite(optionsMenuSprite);
   GLManager::spriteManager->removeSprite(mousePointerSprite);
+  scriptContext.world = nullptr;
+  delete world;
+  world = nullptr;
   delete soundManager;
   soundManager = nullptr;
   delete font;

@@ -13,6 +13,8 @@
 class Font;
 class SoundManager;
 class Sprite;
+class World;
+class WorldObjects;
 
 // The engine's name and version, printed at start-up and shown in the main menu.
 extern const char* const banner;
@@ -43,7 +45,8 @@ class LuaManager {
   LuaManager(const LuaManager&) = delete;
   LuaManager& operator=(const LuaManager&) = delete;
 
-  // One frame: present, input, script, menus.
+  // One frame: present, input, the world's update, a pending load then a
+  // pending save, the script, menus.
   void loop();
   // Shutdown, in the reverse order of construction; called once after the last frame.
   void uninit();
@@ -66,9 +69,8 @@ class LuaManager {
   Sprite* mainMenuSprite = nullptr;
   Sprite* optionsMenuSprite = nullptr;
   Sprite* mousePointerSprite = nullptr;
-  // How far the world is drawn; the options menu changes it. The world scene
-  // takes it over when it exists.
-  float viewDistance = 1500;
+  World* world = nullptr;  // the world scene, owned; the script functions act on it
+  WorldObjects* worldObjects = nullptr;  // the script's objects in the world, owned with the script
 
  private:
   void handleKey(int key);
@@ -76,6 +78,7 @@ class LuaManager {
   void handleMainMenuClick(int x, int y);
   void handleOptionsMenuClick(int x, int y);
   void handleSettingClick(int row, int column);
+  void carryOutPendingSavegames();
   void drawMenus();
   bool editorMenuOpen() const;
 };

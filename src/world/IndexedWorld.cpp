@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
+#include <utility>
 
 #include "support/BinaryReader.h"
 #include "support/BinaryWriter.h"
@@ -23,13 +24,14 @@ const uint64_t minCubeTypeBytes = 6 * 4 + 4;
 }  // namespace
 
 IndexedWorld::IndexedWorld(XMLSimple& config, Font* font, const std::string& worldFileName,
-                           Sound_Abstract* soundManager)
+                           Sound_Abstract* soundManager, TableProgress progress)
     : sizeOneCube(static_cast<float>(config.getDouble("size_one_cube"))),
       sizeOneRegion(sizeOneCube * static_cast<float>(config.getInt("size_one_region"))) {
   CHECK(cotm == NULL && cubeTypeManager == NULL && worldIndexator == NULL);
   cotm = new Cotm{font, soundManager};
   cubeTypeManager = new CubeTypeManager;
   worldIndexator = new WorldIndexator(*cubeTypeManager, sizeOneRegion, sizeOneCube);
+  worldIndexator->progress = std::move(progress);
   loadWorld(worldFileName);
 }
 

@@ -29,8 +29,10 @@ class IndexedWorld {
  public:
   // Creates the process-wide cube type list and region table and loads the
   // world file. The cube and region sizes come from `config`
-  // ("size_one_cube", "size_one_region").
-  IndexedWorld(XMLSimple& config, Font* font, const std::string& worldFileName, Sound_Abstract* soundManager);
+  // ("size_one_cube", "size_one_region"). The table reports its reading and
+  // freeing through `progress`, when given.
+  IndexedWorld(XMLSimple& config, Font* font, const std::string& worldFileName, Sound_Abstract* soundManager,
+               TableProgress progress = nullptr);
   ~IndexedWorld();
   IndexedWorld(const IndexedWorld&) = delete;
   IndexedWorld& operator=(const IndexedWorld&) = delete;
@@ -70,5 +72,4 @@ class IndexedWorld {
 
   float sizeOneCube;    // "size_one_cube"
   float sizeOneRegion;  // sizeOneCube x "size_one_region"
-  // Next step: the water, created after the world is loaded, and drawWater.
 };

@@ -1,5 +1,7 @@
 #include "RegionObjects.h"
 
+#include <sstream>
+
 #include "WorldIndexator.h"
 #include "support/FatalReport.h"
 
@@ -17,8 +19,12 @@ void manageRegionObjects(WorldRegion& region, const ObjectFrame& frame, std::vec
 void refileMovedObjects(WorldIndexator& table, std::vector<MovedObject>& moved) {
   for (MovedObject& entry : moved) {
     const bool isOk = table.refileObject(*entry.from, entry.object);
-    CHECK_MSG(isOk, "a script object of type " + std::to_string(entry.object->type) +
-                        " was moved where the world cannot hold it (see the line above)");
+    if (isOk) continue;
+    std::ostringstream where;
+    const Float3& p = entry.object->position;
+    where << "(" << p.x() << ", " << p.y() << ", " << p.z() << ")";
+    CHECK_MSG(isOk, "a script object of type " + std::to_string(entry.object->type) + " was moved to " +
+                        where.str() + ", where the world cannot hold it (see the line above)");
   }
   moved.clear();
 }

@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -32,10 +33,39 @@ void placeAt(const float viewMatrix[16], const Float3& at) {
   glTranslatef(at.x(), at.y(), at.z());
 }
 
-// Seen from above and from below.
-void drawDoubleSided(unsigned int texture, const Float2& size, const Float2& tiles) {
-  drawHorizontalQuad(size, static_cast<int>(texture), tiles, true);
-  drawHorizontalQuad(size, -1, tiles, false);
+// A horizontal rectangle is drawn in pieces of at most this edge (at most
+// maxPieces a side): fog is computed from the distance at each corner, so a
+// single quad reaching far in front of and behind the camera comes out
+// fogged all over (as llvmpipe draws it), near water included.
+const float maxPieceEdge = 400;
+const int maxPieces = 32;
+
+// A rectangle of `size` centred on `at` in the camera's view, its texture
+// repeated tiles.x() by tiles.y() times across it as drawHorizontalQuad
+// repeats it over one quad: each piece's texture coordinates are shifted to
+// continue its neighbours'. Facing up, and with `doubleSided` also down.
+void drawHorizontalPieces(const float viewMatrix[16], const Float3& at, const Float2& size, int texture,
+                          const Float2& tiles, bool doubleSided) {
+  int pieces[2];
+  for (int axis = 0; axis < 2; ++axis)
+    pieces[axis] = std::max(1, std::min(maxPieces, static_cast<int>(std::ceil(size[axis] / maxPieceEdge))));
+  const Float2 piece(size.x() / pieces[0], size.y() / pieces[1]);
+  const Float2 pieceTiles(tiles.x() / pieces[0], tiles.y() / pieces[1]);
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
+  for (int i = 0; i < pieces[0]; ++i)
+    for (int j = 0; j < pieces[1]; ++j) {
+      // Texture coordinates fall from `tiles` at the -x, -z corner to 0.
+      glMatrixMode(GL_TEXTURE);
+      glLoadIdentity();
+      glTranslatef((pieces[0] - 1 - i) * pieceTiles.x(), (pieces[1] - 1 - j) * pieceTiles.y(), 0);
+      glMatrixMode(GL_MODELVIEW);
+      placeAt(viewMatrix, at + Float3((i + 0.5f) * piece.x() - size.x() / 2, 0, (j + 0.5f) * piece.y() - size.y() / 2));
+      if (doubleSided) drawHorizontalQuad(piece, -1, pieceTiles, true);
+      drawHorizontalQuad(piece, -1, pieceTiles, false);
+    }
+  glMatrixMode(GL_TEXTURE);
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
 }
 
 }  // namespace
@@ -111,16 +141,16 @@ void Water::draw(const float viewMatrix[16]) {
     drawWaveFrame(viewMatrix);
     drawWavePatch(viewMatrix);
   } else {
-    placeAt(viewMatrix, Float3(centreX, heightCurrent, centreZ));
-    drawDoubleSided(textureOf(surfaceSprite), Float2(size, size), Float2(tileCount, tileCount));
+    drawHorizontalPieces(viewMatrix, Float3(centreX, heightCurrent, centreZ), Float2(size, size),
+                         static_cast<int>(textureOf(surfaceSprite)), Float2(tileCount, tileCount), true);
   }
   glPopMatrix();
 }
 
 void Water::drawDeepLayers(const float viewMatrix[16]) const {
   for (float drop = -60; drop <= -20; drop += 20) {
-    placeAt(viewMatrix, Float3(centreX, deepLevel() + drop, centreZ));
-    drawDoubleSided(textureOf(underSprite), Float2(size, size), Float2(tileCount, tileCount));
+    drawHorizontalPieces(viewMatrix, Float3(centreX, deepLevel() + drop, centreZ), Float2(size, size),
+                         static_cast<int>(textureOf(underSprite)), Float2(tileCount, tileCount), true);
   }
 }
 
@@ -134,8 +164,8 @@ void Water::drawWaveFrame(const float viewMatrix[16]) const {
     for (int sz = -1; sz <= 1; ++sz) {
       if (sx == 0 && sz == 0) continue;
       const Float2 piece(sx == 0 ? 2 * patchHalf : width, sz == 0 ? 2 * patchHalf : width);
-      placeAt(viewMatrix, Float3(centreX + sx * middle, deepLevel(), centreZ + sz * middle));
-      drawHorizontalQuad(piece, static_cast<int>(textureOf(surfaceSprite)), piece * frameTilesPerUnit, false);
+      drawHorizontalPieces(viewMatrix, Float3(centreX + sx * middle, deepLevel(), centreZ + sz * middle), piece,
+                           static_cast<int>(textureOf(surfaceSprite)), piece * frameTilesPerUnit, false);
     }
   }
 }

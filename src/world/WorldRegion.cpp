@@ -35,6 +35,11 @@ std::string objectWorldFileProblem(const CustomObject& object) {
   return "";
 }
 
+uint64_t WorldRegion::nextRevision() {
+  static uint64_t last = 0;  // the one thread only
+  return ++last;
+}
+
 bool WorldRegion::removeObject(const CustomObject* object) {
   auto found = std::find_if(objects.begin(), objects.end(),
                             [object](const std::shared_ptr<CustomObject>& held) { return held.get() == object; });

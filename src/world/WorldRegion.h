@@ -4,7 +4,9 @@
 //
 // The region's mesh is not kept here but by whoever streams and draws
 // regions: it compares the revision it built from with the region's, which
-// every change, or attempted change, of the region's content bumps.
+// every change, or attempted change, of the region's content moves on.
+// Revisions come from one counter for all regions, so a region made where
+// a freed one lay in memory never shows that one's revision.
 
 #include <cstdint>
 #include <memory>
@@ -19,7 +21,7 @@ class BinaryWriter;
 
 struct WorldRegion {
   // Marks the content as changed: a mesh built before is out of date.
-  void changed() { ++revision; }
+  void changed() { revision = nextRevision(); }
   bool isEmpty() const { return cubeZones.empty() && objects.empty(); }
 
   // Removes `object` (found by identity); false when the region does not hold it.
@@ -35,13 +37,15 @@ struct WorldRegion {
   // the reader would refuse it ("" when nothing).
   std::string worldFileProblem(int cubeTypeCount) const;
 
+  // A revision no region has had yet.
+  static uint64_t nextRevision();
+
   std::vector<CubeZone> cubeZones;  // in insertion order
   // In insertion order. Objects are shared so that a reference taken during
   // a frame (the current object) stays valid, or expires, whatever happens
   // to the list.
   std::vector<std::shared_ptr<CustomObject>> objects;
-  uint64_t revision = 0;  // bumped by every change of the content
-  bool touched = false;   // reached by this frame's maintenance
+  uint64_t revision = 0;  // 0 while the region never held anything; new at every change
 };
 
 // Whether the reader takes an object back from a world file: a finite

@@ -1,15 +1,37 @@
 #include "GameFolder.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <unistd.h>
 
+#include "src/world/CubeTypeManager.h"
+#include "src/world/IndexedWorld.h"
+#include "support/BinaryReader.h"
+#include "support/BinaryWriter.h"
+
 namespace fs = std::filesystem;
 
+// The demo's world without its script objects, whose types only the demo's
+// own script defines.
+static std::string demoWorldWithoutObjects() {
+  const std::string bytes = readFile(std::string(CUBEWRIGHT_SOURCE_DIR) + "/game/world.dat");
+  CubeTypeManager types;
+  WorldIndexator table(types, 16.f, 1.f);
+  BinaryReader in("world.dat", reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  IndexedWorld::readWorld(in, table);
+  for (const std::unique_ptr<WorldRegion>& region : table.tableRegions) region->objects.clear();
+  BinaryWriter out;
+  std::string problem;
+  EXPECT_TRUE(IndexedWorld::writeWorld(out, table, problem)) << problem;
+  return std::string(out.data.begin(), out.data.end());
+}
+
 GameFolder::GameFolder(const std::string& script) {
-  const fs::path demo = fs::path(CUBEWRIGHT_SOURCE_DIR) / "game";
-  for (const char* asset : {"default_font.png", "whiteTexture.png", "world.dat", "world.xml"})
-    fs::copy_file(demo / asset, fs::path(dir.path()) / asset);
-  fs::copy(demo / "menus", fs::path(dir.path()) / "menus");
+  // Everything the engine and its world need: the demo's folder.
+  fs::copy(fs::path(CUBEWRIGHT_SOURCE_DIR) / "game", dir.path(), fs::copy_options::recursive);
+  fs::remove(fs::path(dir.path()) / "extensions.txt");
+  dir.write("world.dat", demoWorldWithoutObjects());
   // The test's script starts on line 5, so that its error messages keep
   // their line numbers; sentinel() comes after it.
   dir.write("world.lua",

@@ -115,8 +115,10 @@ TEST_F(GameManagerTest, MissingGameFilesAreNamed) {
 
 TEST_F(GameManagerTest, EscapeOpensTheMainMenuAndStillReachesTheGame) {
   start("");
+  ASSERT_TRUE(passSentinel(*game));  // the player's first pointer warp has reached the game too
+  const int before = count(game->out(), "game input");
   game->key("q");  // in the game, q is an ordinary key
-  ASSERT_TRUE(waitUntil([&] { return count(game->out(), "game input") == 1; }, 3)) << game->out();
+  ASSERT_TRUE(waitUntil([&] { return count(game->out(), "game input") == before + 1; }, 3)) << game->out();
   EXPECT_TRUE(game->running());
 
   openMainMenu();
@@ -154,12 +156,14 @@ TEST_F(GameManagerTest, MainMenuIsDrawnOverTheDarkenedPicture) {
 
 TEST_F(GameManagerTest, ClosedMenusLeaveTheScriptsDrawingStateAsItWas) {
   // An 8 x 8 red square at the top-left corner, drawn with the 2D routines:
-  // hidden until the script asks for 2D drawing (the d key) with draw2DWorld.
+  // hidden behind the sky of the 3D view until the script asks for 2D
+  // drawing (the d key) with draw2DWorld.
   start("function lua_onInitGame() setFogColor(0, 200, 0) square = load2DSprite('whiteTexture.png') end\n"
         "function lua_onUninitGame() unload2DSprite(square) end\n"
         "function lua_loop()\n"
         "  if getKey('d') == 1 then use2D = true end\n"
         "  clearBackground()\n"
+        "  draw3DWorld()\n"
         "  if use2D then draw2DWorld() end\n"
         "  setColor(255, 0, 0, 255) draw2DSprite(square, 0, 0) setColor(255, 255, 255, 255)\n"
         "  sentinel()\n"

@@ -48,14 +48,14 @@ TEST_F(LuaFuncsTest, AllNamesInRegistrationOrderWithTheirCountsAndOnlyBuiltOnesA
     if (entry.binding != nullptr) ++registered;
     lua_pop(lua, 1);
   }
-  EXPECT_EQ(42, registered);
+  EXPECT_EQ(58, registered);
   lua_close(lua);
 
-  ChildResult unbuilt = runLoop("function lua_loop() draw3DWorld() end");
+  ChildResult unbuilt = runLoop("function lua_loop() createCube(0, 0, 0, 1, 1, 1, 0) end");
   EXPECT_EQ(1, unbuilt.exitCode);
   EXPECT_NE(std::string::npos,
             unbuilt.err.find("calling function lua_loop'): " + dir.file("world.lua") +
-                             ":1: attempt to call global 'draw3DWorld' (a nil value)\n"))
+                             ":1: attempt to call global 'createCube' (a nil value)\n"))
       << unbuilt.err;
 }
 

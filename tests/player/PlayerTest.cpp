@@ -20,6 +20,7 @@
 #include "support/Sound_Abstract.h"
 #include "tests/common/AudioTesting.h"
 #include "tests/common/ChildProcess.h"
+#include "tests/common/PlayerTesting.h"
 #include "tests/common/TempDir.h"
 
 namespace {
@@ -51,31 +52,6 @@ class BoxWorld : public Object3D {
 
 // Ground under y = 0 everywhere the tests go.
 const Box ground{Float3(-1000.f, -50.f, -1000.f), Float3(1000.f, 0.f, 1000.f)};
-
-class CountingSound : public Sound_Abstract {
- public:
-  void play(bool wait) override {
-    EXPECT_FALSE(wait) << "the player never waits for a sound";
-    ++plays;
-  }
-  void setPosition(unsigned char) override {}
-  bool isPlaying() override { return playingNow; }
-
-  int plays = 0;
-  bool playingNow = false;
-};
-
-class BlankFrame : public Object3D {
- public:
-  bool isCollidingMove(const Float3&, const Float3&, Float3&) override { return false; }
-  void draw() override {}
-};
-
-std::unique_ptr<Animated3DModel> fiveBlankFrames() {
-  std::vector<std::unique_ptr<Object3D>> frames;
-  for (int i = 0; i < 5; ++i) frames.emplace_back(new BlankFrame);
-  return std::unique_ptr<Animated3DModel>(new Animated3DModel(std::move(frames), [] { return 0; }));
-}
 
 PlayerControls holding(bool PlayerControls::*control) {
   PlayerControls controls;

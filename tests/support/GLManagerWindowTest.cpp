@@ -264,6 +264,10 @@ TEST_F(Mouse, WarpMovesThePointerToAWindowPixel) {
   GLManager::warpPointer(400, 300);
   EXPECT_EQ(std::vector<MouseEvent>({{400, 300, -1, MOUSE_MOVED}}), act({}, 1));
   EXPECT_EQ(Int2(400, 300), GLManager::mousePosition);
+  // Warping again to where the pointer is reports nothing, so that
+  // re-centring after that motion does not feed itself a motion every frame.
+  GLManager::warpPointer(400, 300);
+  EXPECT_TRUE(act({}, 1).empty());
 }
 
 TEST_F(Mouse, PositionIsScaledWhenTheViewDoesNotFollowTheWindow) {

@@ -1,5 +1,5 @@
 // Filing moved objects without a window: a position the table refuses ends
-// the program with the report, naming the object's type. (Managing and
+// the program with the report, naming the object's type and the position. (Managing and
 // drawing run scripts that place drawing: RegionObjectsWindowTest.)
 
 #include <gtest/gtest.h>
@@ -16,7 +16,12 @@ namespace {
 class RegionObjectsFiling : public WithCubeTypes {};
 
 TEST_F(RegionObjectsFiling, APositionTheTableRefusesIsFatal) {
-  for (float x : {1e30f, NAN}) {
+  const struct {
+    float x;
+    const char* where;
+  } cases[] = {{1e30f, "(1e+30, 2, 2)"}, {NAN, "(nan, 2, 2)"}};
+  for (const auto& c : cases) {
+    const float x = c.x;
     ChildResult result = runInChild([&] {
       auto object = std::make_shared<CustomObject>(Float3(2.f, 2.f, 2.f), 3);
       ASSERT_TRUE(table.addObject(object));
@@ -29,8 +34,8 @@ TEST_F(RegionObjectsFiling, APositionTheTableRefusesIsFatal) {
     EXPECT_EQ(1, result.exitCode) << describe(result);
     EXPECT_NE(std::string::npos, result.out.find("Placement refused: ")) << result.out;
     EXPECT_NE(std::string::npos, result.err.find("\nCondition: isOk\n")) << result.err;
-    EXPECT_NE(std::string::npos,
-              result.err.find("a script object of type 3 was moved where the world cannot hold it"))
+    EXPECT_NE(std::string::npos, result.err.find("a script object of type 3 was moved to " + std::string(c.where) +
+                                                 ", where the world cannot hold it"))
         << result.err;
   }
 }

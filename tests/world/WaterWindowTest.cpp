@@ -98,6 +98,33 @@ TEST_F(WaterPictures, TheSurfaceBobsBetweenMinusOneAndOneUnderTheCamera) {
     EXPECT_EQ(c.showsSurface ? surfaceColour : black, seen(Float3(10.f, c.eyeHeight, 10.f), c.pitch, c.time)) << c.what;
 }
 
+// Fog is taken from the distance at each corner of what is drawn: the
+// square four view distances wide, drawn as one quad, would be as far off
+// at every corner and come out fogged all over, the water at the camera's
+// feet included. In fog from 825 to 1100, water 30 units ahead keeps its
+// colour and water 2000 units ahead takes the fog's.
+TEST_F(WaterPictures, NearWaterIsClearOfTheFogAndFarWaterInIt) {
+  makeWater(WaterSettings());
+  const Color fog(250, 250, 250, 255);
+  scene->camera.position = Float3(0.f, 20.f, 0.f);
+  scene->camera.setRotation(Float3(-10.f, 0.f, 0.f));
+  GLManager::clearScreen(black);
+  scene->apply();
+  scene->setFog(fog, 1100);
+  glColor4ub(255, 255, 255, 255);
+  water->drawWater(1500, *scene, 1000);
+  glDisable(GL_FOG);
+  // Looking 10 degrees down from 20 up: the middle row meets the water
+  // about 115 ahead, the bottom row (55 degrees down) about 14 ahead.
+  EXPECT_EQ(surfaceColour, readPixel(400, 300));
+  EXPECT_EQ(surfaceColour, readPixel(50, 599));
+  // Row 250 looks half a degree down (50 pixels above the middle, 300 for
+  // 45 degrees): the water about 2100 ahead, beyond the fog's end.
+  const Color far = readPixel(400, 250);
+  EXPECT_GT(far.r, 240) << "fogged: " << far;
+  EXPECT_LT(std::abs(far.r - far.b), 4) << "fogged: " << far;
+}
+
 TEST_F(WaterPictures, DeepLayersLieTwentyToSixtyUnitsUnderTheDeepLevel) {
   WaterSettings settings;
   settings.multiLayered = true;

@@ -398,7 +398,7 @@ TEST_F(RegionShadowsTest, OneRegionIsComputedAsTheWholeTableComputesIt) {
   EXPECT_EQ("Calculating shadows for region 1x1x1:\n=\nCalculating shadows done.\n",
             printed([&] { EXPECT_TRUE(table.computeShadowsAt(Float3(8.f, 8.f, 8.f))); }));
   std::vector<uint64_t> after = revisions();
-  for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(before[i] + (i == 7 ? 1 : 0), after[i]) << "region " << i;
+  for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(i == 7, before[i] != after[i]) << "region " << i;
   BinaryWriter one, all;
   floorInTable().write(one);
   EXPECT_GT(floorInTable().shadowPointCount(), 0u);

@@ -1,0 +1,122 @@
+// The world scene in a window of its own (it sets the 3D view up for the
+// rest of the process): what it loads, the sizes it gives the view, the
+// fog and the sky, the full-screen picture that hides it, its collision
+// answers and the editor key.
+
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "src/game/World.h"
+#include "src/world/WorldIndexator.h"
+#include "support/DeviceManager.h"
+#include "support/Font.h"
+#include "support/Scene3D.h"
+#include "support/Skybox.h"
+#include "support/SoundManager.h"
+#include "tests/common/ImageWriters.h"
+#include "tests/common/TempDir.h"
+#include "tests/common/TestWindow.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The demo's folder with a sky of six grey pictures.
+void makeGameFolder(const TempDir& game) {
+  fs::copy(fs::path(CUBEWRIGHT_SOURCE_DIR) / "game", game.path(), fs::copy_options::recursive);
+  for (const char* side : {"top", "bottom", "left", "right", "front", "back"})
+    ASSERT_TRUE(writePicture(game.write(std::string("sky/") + side + ".png", ""), 8, 8, false,
+                             [](int, int) { return Color(128, 128, 128, 255); }));
+  game.write("world.xml",
+             "<config><double><size_one_cube>1</size_one_cube></double>"
+             "<int><size_one_region>16</size_one_region></int>"
+             "<string><skybox_directory>sky</skybox_directory></string></config>");
+}
+
+TEST(WorldScene, LoadsDrawsHidesAndAnswers) {
+  if (ranInOwnProcess()) return;
+  ensureTestWindow();
+  TempDir game;
+  makeGameFolder(game);
+  WorkingDirectory inGame(game.path());
+  deviceManager->config = XMLSimple("world.xml");
+  SoundManager sounds("cubewright");
+  Font font;
+  testing::internal::CaptureStdout();
+  std::unique_ptr<World> world(new World(deviceManager->config, "world.dat", "world.lua", font, sounds));
+  const std::string loaded = testing::internal::GetCapturedStdout();
+  size_t at = 0;
+  for (const char* line : {"==== Loading world done\n", "Loading image 'loading.png'\n", "==== Loading player\n",
+                           "==== Player loaded\n", "==== Loading skybox\n", "Loading image 'sky/bottom.png'\n",
+                           "==== Skybox loaded\n"}) {
+    at = loaded.find(line, at);
+    ASSERT_NE(std::string::npos, at) << "in order: " << line << loaded;
+  }
+  Scene3D& scene = *GLManager::scene3D;
+  EXPECT_EQ(90.f, scene.fov);
+  EXPECT_TRUE(scene.lighting);
+
+  // Standing on the demo's ground, at a view distance of 1500.
+  world->player->position() = Float3(24.5f, 40.f, 24.5f);
+  testing::internal::CaptureStdout();
+  for (int frame = 0; frame < 60; ++frame) {
+    world->update(PlayerControls(), 10000);
+    world->placeCamera();
+    world->draw();
+    GLManager::endFrame();
+  }
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(3000.f, scene.farPlane);
+  EXPECT_EQ(Float3(2999.f, 2999.f, 2999.f), world->skybox->size);
+  float fogStart = 0, fogEnd = 0;
+  glGetFloatv(GL_FOG_START, &fogStart);
+  glGetFloatv(GL_FOG_END, &fogEnd);
+  EXPECT_EQ(825.f, fogStart);
+  EXPECT_EQ(1100.f, fogEnd);
+  EXPECT_FALSE(glIsEnabled(GL_FOG)) << "off again after the pass";
+  const Float3 standing = world->player->position();
+  EXPECT_LT(standing.y(), 40.f) << "fallen onto the ground";
+
+  // A full-screen picture of the script hides the world and holds the player.
+  world->draw2D(true);
+  EXPECT_TRUE(world->hideWorld);
+  PlayerControls forward;
+  forward.forward = true;
+  world->update(forward, 10000);
+  EXPECT_EQ(standing, world->player->position());
+  GLManager::clearScreen(Color(10, 20, 30, 255));
+  world->placeCamera();
+  world->draw();
+  EXPECT_EQ(Color(10, 20, 30, 255), readPixel(400, 300)) << "nothing drawn";
+  world->draw2D(false);
+  world->update(forward, 10000);
+  EXPECT_NE(standing, world->player->position());
+
+  // Collisions: a free point leaves `out` alone, a point in a cube gives `from`.
+  Float3 out(7.f, 7.f, 7.f);
+  EXPECT_FALSE(world->isCollidingMove(Float3(1.f, 1.f, 1.f), Float3(24.5f, 100.f, 24.5f), out));
+  EXPECT_EQ(Float3(7.f, 7.f, 7.f), out);
+  EXPECT_TRUE(world->isCollidingMove(Float3(1.f, 2.f, 3.f), Float3(24.5f, 0.5f, 24.5f), out));
+  EXPECT_EQ(Float3(1.f, 2.f, 3.f), out);
+
+  // "A" toggles the editor, which keeps the keys from the player.
+  world->onKey('A');
+  EXPECT_TRUE(world->editorMode);
+  world->onKey('o');
+  EXPECT_EQ(30.f, world->player->cameraDistance);
+  world->onKey('a');
+  EXPECT_FALSE(world->editorMode);
+  world->onKey('o');
+  EXPECT_EQ(25.f, world->player->cameraDistance);
+
+  testing::internal::CaptureStdout();
+  world.reset();
+  const std::string freed = testing::internal::GetCapturedStdout();
+  EXPECT_NE(std::string::npos, freed.find("Freeing image 'sky/bottom.png'\n")) << freed;
+}
+
+}  // namespace
