@@ -85,7 +85,7 @@ void callScriptFunction(lua_State* lua, const std::string& functionName) {
 
 int callScriptFunctionForNumber(lua_State* lua, const std::string& functionName) {
   callForOneResult(lua, functionName);
-  CHECK(lua_isnumber(lua, -1));
+  CHECK_MSG(lua_isnumber(lua, -1), functionName + " returned " + ScriptCall::kindOf(lua, -1) + ", not a number");
   double number = lua_tonumber(lua, -1);
   int64_t value = 0;
   if (!roundToInteger(number, Rounding::NearestEven, INT32_MIN, INT32_MAX, value)) {
