@@ -21,6 +21,10 @@ const std::vector<ScriptFunction>& scriptApiForTests();
 // The number in the script's global `name` (0 when it holds none).
 double globalNumber(lua_State* lua, const char* name);
 
+// `source` compiled into a precompiled chunk, as luac would write it: a file
+// that plain Lua 5.1 would load and run.
+std::string precompiledChunk(const std::string& source);
+
 class ScriptTest : public testing::Test {
  protected:
   // Writes `text` as world.lua in the test's folder and creates its state

@@ -1,0 +1,129 @@
+#include "ScriptGuard.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "ScriptHost.h"
+#include "platform/Platform.h"
+#include "support/FatalReport.h"
+
+namespace {
+
+// Room given back before the memory report is built.
+const size_t reserveBytes = 256 << 10;
+// The longest bound a call may have: far beyond any game, short enough that
+// a deadline never overflows.
+const double longestSeconds = 1e9;
+
+int64_t boundInMicroseconds(double seconds) {
+  if (!(seconds > 0)) seconds = ScriptLimits::defaultSeconds;  // NaN included
+  return static_cast<int64_t>(std::min(seconds, longestSeconds) * 1e6);
+}
+
+}  // namespace
+
+ScriptGuard::ScriptGuard(const ScriptLimits& limits)
+    : bounds(limits), microseconds(boundInMicroseconds(limits.seconds)), reserve(new char[reserveBytes]) {}
+
+lua_State* ScriptGuard::newState(const ScriptLimits& limits) {
+  ScriptGuard* guard = new ScriptGuard(limits);
+  // The state's first block is the state itself; from then on the state owns the guard.
+  lua_State* lua = lua_newstate(allocate, guard);
+  CHECK_MSG(lua != NULL, "not enough memory for the script state");
+  lua_atpanic(lua, onPanic);
+  lua_sethook(lua, onInstructions, LUA_MASKCOUNT, instructionsPerClockLook);
+  return lua;
+}
+
+ScriptGuard* ScriptGuard::find(lua_State* lua) {
+  void* data = nullptr;
+  return lua_getallocf(lua, &data) == allocate ? static_cast<ScriptGuard*>(data) : nullptr;
+}
+
+ScriptGuard& ScriptGuard::of(lua_State* lua) {
+  ScriptGuard* guard = find(lua);
+  CHECK_MSG(guard != nullptr, "the script state was not made by ScriptGuard::newState");
+  return *guard;
+}
+
+ScriptGuard::Call ScriptGuard::begin(const char* name, bool whileLoading) {
+  Call outer = current;
+  int64_t deadline = platform::monotonicMicroseconds() + microseconds;
+  current = {name, whileLoading, std::min(deadline, outer.deadline)};
+  refusedBytes = 0;
+  systemRefused = false;
+  return outer;
+}
+
+// Lua's allocation function: a new block has old size 0, a freed one new
+// size 0, and a block that shrinks must not fail.
+void* ScriptGuard::allocate(void* data, void* block, size_t oldSize, size_t newSize) {
+  ScriptGuard* guard = static_cast<ScriptGuard*>(data);
+  if (newSize == 0) {
+    if (block == nullptr) return nullptr;
+    std::free(block);
+    guard->held -= oldSize;
+    if (block == guard->stateBlock) delete guard;  // lua_close frees the state last
+    return nullptr;
+  }
+  if (newSize > oldSize && newSize - oldSize > guard->bounds.memoryBytes - guard->held) {
+    guard->refusedBytes = newSize - oldSize;
+    return nullptr;
+  }
+  void* moved = std::realloc(block, newSize);
+  if (moved == nullptr) {
+    guard->refusedBytes = newSize > oldSize ? newSize - oldSize : 1;
+    guard->systemRefused = true;
+    return nullptr;
+  }
+  guard->held = guard->held - oldSize + newSize;
+  if (guard->stateBlock == nullptr) guard->stateBlock = moved;
+  return moved;
+}
+
+// Runs every instructionsPerClockLook instructions of a call.
+void ScriptGuard::onInstructions(lua_State* lua, lua_Debug*) {
+  if (platform::monotonicMicroseconds() > of(lua).current.deadline) raiseOvertime(lua);
+}
+
+// Raised as the script's own error, so that it ends with the script error
+// report of the call, at the line the script was running.
+void ScriptGuard::raiseOvertime(lua_State* lua) {
+  const double seconds = static_cast<double>(of(lua).microseconds) / 1e6;
+  lua_Debug running;
+  if (lua_getstack(lua, 0, &running) && lua_getinfo(lua, "Sl", &running) && running.currentline > 0) {
+    lua_pushfstring(lua, "%s:%d: ", running.short_src, running.currentline);
+  } else {
+    lua_pushstring(lua, "");
+  }
+  lua_pushfstring(lua, "still running after %f seconds, the limit of one call into the script "
+                       "(configuration setting script_time_limit)", seconds);
+  lua_concat(lua, 2);
+  lua_error(lua);
+}
+
+// An error outside any protected call: only the engine's own pushes between
+// calls can raise one, when the script has used up its memory.
+int ScriptGuard::onPanic(lua_State* lua) {
+  const Call& call = of(lua).current;
+  reportScriptError(lua, call.name, call.whileLoading);
+}
+
+void ScriptGuard::reportOutOfMemory(const char* name, bool whileLoading) {
+  reserve.reset();
+  char message[512];
+  const char* what = whileLoading ? "in file " : "calling function ";
+  if (systemRefused) {
+    std::snprintf(message, sizeof message,
+                  "lua ('%s%.300s'): not enough memory: the system refused %zu more bytes to a script holding %zu",
+                  what, name, refusedBytes, held);
+  } else {
+    std::snprintf(message, sizeof message,
+                  "lua ('%s%.300s'): not enough memory: the script reached its limit of %g MiB "
+                  "(configuration setting script_memory_limit)",
+                  what, name, static_cast<double>(bounds.memoryBytes) / (1 << 20));
+  }
+  FATAL_ERROR(message);
+}

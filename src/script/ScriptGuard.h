@@ -1,0 +1,79 @@
+#pragma once
+// Bounds on what a game script may take: how long one call into it may run
+// and how much memory its state may hold. A game folder may come from
+// anyone, so an endless loop or a table grown without end must end with a
+// report, not freeze the window or exhaust the machine.
+//
+// The guard lives with its state: it is the state's allocator data, made
+// with the state and freed with the state's last block (lua_close), so
+// every state made here is guarded whoever closes it.
+
+#include <cstddef>
+#include <cstdint>
+#include <lua.hpp>
+#include <memory>
+
+struct ScriptLimits {
+  static constexpr double defaultSeconds = 10;
+  static constexpr size_t defaultMegabytes = 1024;  // far beyond what a game needs
+
+  double seconds = defaultSeconds;                 // one call into the script, engine functions included
+  size_t memoryBytes = defaultMegabytes << 20;     // everything the state holds
+};
+
+class ScriptGuard {
+ public:
+  // How often, in script instructions, a running call looks at the clock.
+  static const int instructionsPerClockLook = 10000;
+
+  // A new state bounded by `limits`, with a panic function that ends with the
+  // fatal report; the fatal report when even that cannot be made.
+  static lua_State* newState(const ScriptLimits& limits);
+  // The guard of a state made by newState; find gives null for any other state.
+  static ScriptGuard& of(lua_State* lua);
+  static ScriptGuard* find(lua_State* lua);
+
+  // A call into the script, named in reports: a global function, or the
+  // file's first run (`whileLoading`).
+  struct Call {
+    const char* name;
+    bool whileLoading;
+    int64_t deadline;  // monotonic microseconds
+  };
+  // Starts a call and returns the one it interrupts. A call made while
+  // another runs (a script function calling back into the script) keeps the
+  // outer call's deadline.
+  Call begin(const char* name, bool whileLoading);
+  // Ends the current call; `outer` is what begin returned.
+  void end(const Call& outer) { current = outer; }
+  const Call& call() const { return current; }
+
+  // Whether an allocation was refused since the current call began: the
+  // error it raised is the memory report.
+  bool memoryRefused() const { return refusedBytes != 0; }
+  // Ends the program with the report "not enough memory" for the call
+  // `name`. Builds its text without allocating, and first gives back the
+  // memory kept for the report.
+  [[noreturn]] void reportOutOfMemory(const char* name, bool whileLoading);
+
+  const ScriptLimits& limits() const { return bounds; }
+  size_t bytesHeld() const { return held; }
+
+ private:
+  explicit ScriptGuard(const ScriptLimits& limits);
+  static void* allocate(void* guard, void* block, size_t oldSize, size_t newSize);
+  static void onInstructions(lua_State* lua, lua_Debug* debug);
+  static int onPanic(lua_State* lua);
+  static void raiseOvertime(lua_State* lua);  // raises the error, never returns
+
+  ScriptLimits bounds;
+  int64_t microseconds;  // bounds.seconds, clamped
+  size_t held = 0;
+  size_t refusedBytes = 0;    // the size of the refused request; 0 when none
+  bool systemRefused = false; // the system, not the limit, said no
+  void* stateBlock = nullptr; // the state's first block, freed last by lua_close
+  Call current = {nullptr, false, INT64_MAX};
+  // Memory handed back before the report is built, so that the report has
+  // room even when the system itself has run out.
+  std::unique_ptr<char[]> reserve;
+};
