@@ -1,0 +1,32 @@
+#pragma once
+// A console reporter that also keeps the median CPU time and counters of
+// every benchmark, by name ("BM_Name/arg"), so that a program can print
+// ratios at the end.
+// CPU time, because the machines we measure on are shared: waiting for a
+// core is not the code's cost.
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+class MedianTimes : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+        const std::string name =
+            run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
+        times[name] = run.GetAdjustedCPUTime();
+        for (const auto& counter : run.counters) counters[name + ":" + counter.first] = counter.second.value;
+      }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  // a's median over b's, or 0 when either did not run.
+  double ratio(const std::string& a, const std::string& b) const {
+    return times.count(a) && times.count(b) ? times.at(a) / times.at(b) : 0.0;
+  }
+  std::map<std::string, double> times;
+  std::map<std::string, double> counters;  // "BM_Name/arg:counter"
+};
