@@ -23,6 +23,7 @@
 #include <vector>
 #include <unistd.h>
 
+#include "BenchWindow.h"
 #include "support/DeviceManager.h"
 #include "support/Font.h"
 #include "support/Scene2D.h"
@@ -86,17 +87,8 @@ int main(int argc, char** argv) {
   }
   int restCount = int(rest.size());
   benchmark::Initialize(&restCount, rest.data());
-  // The window writes extensions.txt into the working directory: a temporary one.
-  char folder[] = "/tmp/cubewright-bench-XXXXXX";
-  if (mkdtemp(folder) == nullptr || chdir(folder) != 0) {
-    std::cerr << "no temporary folder\n";
-    return 1;
-  }
-  DeviceManager::create(argv[0], "cubewright frame pacing", 800, 600, false, multisampling);
+  BenchWindow window(argv[0], "cubewright frame pacing", multisampling);
   std::cout << "multisampling " << (multisampling ? "on" : "off") << "\n";
   benchmark::RunSpecifiedBenchmarks();
-  DeviceManager::destroy();
-  unlink("extensions.txt");
-  rmdir(folder);
   return 0;
 }

@@ -1,9 +1,8 @@
 #pragma once
-// A console reporter that also keeps the median CPU time and counters of
-// every benchmark, by name ("BM_Name/arg"), so that a program can print
-// ratios at the end.
-// CPU time, because the machines we measure on are shared: waiting for a
-// core is not the code's cost.
+// A console reporter that also remembers the median CPU time (and counters)
+// of every benchmark run with repetitions, keyed "BM_Name/arg", so that a program
+// can print its ratios at the end. CPU time, because the machines we
+// measure on are shared: waiting for a core is not the code's cost.
 
 #include <benchmark/benchmark.h>
 
@@ -23,10 +22,11 @@ class MedianTimes : public benchmark::ConsoleReporter {
       }
     ConsoleReporter::ReportRuns(runs);
   }
-  // a's median over b's, or 0 when either did not run.
+  // The median of `a` divided by that of `b`; 0 when either did not run.
   double ratio(const std::string& a, const std::string& b) const {
     return times.count(a) && times.count(b) ? times.at(a) / times.at(b) : 0.0;
   }
+
   std::map<std::string, double> times;
-  std::map<std::string, double> counters;  // "BM_Name/arg:counter"
+  std::map<std::string, double> counters;  // the medians of the counters, keyed "BM_Name/arg:counter"
 };

@@ -1,7 +1,9 @@
 -- Cubewright demo game.
 -- The engine calls lua_onInitGame once, lua_loop every frame and
 -- lua_onUninitGame at the end; lua_getNbObjects tells it how many script
--- object types the game has (none yet).
+-- object types the game has. Each type n is four functions, lua_load_n,
+-- lua_manage_n, lua_draw_n and lua_unload_n, for the objects of that type
+-- placed in world.dat.
 
 local title, bell, chime
 local bellKeyWasDown = false
@@ -16,7 +18,49 @@ function lua_onInitGame()
 end
 
 function lua_getNbObjects()
-  return 0
+  return 1
+end
+
+-- Script object type 0: a gem hovering over the ground. The player picks it
+-- up by coming close: it is counted in the global variable "gems", chimes
+-- and rises into the sky. Its model is loaded while any gem is near the
+-- camera, and freed when none is.
+local gemModel
+local gemPickupDistance = 6
+local gemRiseSpeed = 40  -- world units a second
+local gemRiseHeight = 80
+
+function lua_load_0()
+  gemModel = load3DModel("obj_objects/gem.obj")
+end
+
+function lua_unload_0()
+  unload3DModel(gemModel)
+  gemModel = nil
+end
+
+-- A gem's first local variable is how far it has risen: 0 until picked up.
+function lua_manage_0()
+  local risen = getObjectLocalVariable1()
+  if risen == 0 and getDistanceToPlayer() < gemPickupDistance then
+    addToGlobalVar("gems", 1)
+    playSound(chime)
+    risen = 0.001
+  end
+  if risen > 0 and risen < gemRiseHeight then
+    local step = gemRiseSpeed * getPeriodDuration() / 1000000
+    local x, y, z = getCurrentObjectPosition()
+    setCurrentObjectPosition(x, y + step, z)
+    setObjectLocalVariable1(risen + step)
+  end
+end
+
+-- Drawn where the gem is, turning once every 3.6 seconds. While a gem is
+-- drawn the current object is the one managed last, not the gem drawn, so
+-- all gems turn together on the clock.
+function lua_draw_0()
+  rotatePosition(0, getTime() % 3600 / 10, 0)
+  draw3DModel(gemModel)
 end
 
 -- Rings the bell once per press of the b key, counting the rings in a
@@ -42,7 +86,7 @@ function lua_loop()
 
   drawTextCenter("Press B to ring the bell, Escape for the menu")
   setColor(160, 200, 255, 255)
-  drawText("Rings: " .. getGlobalVar("rings"), 20, height - 80)
+  drawText("Rings: " .. getGlobalVar("rings") .. "   gems: " .. getGlobalVar("gems"), 20, height - 80)
   drawText("Frames: " .. getGlobalVar("frames") .. "   time: " .. getTime() .. " ms", 20, height - 44)
   if isPlayingSound(bell) == 1 then
     setColor(255, 220, 120, 255)
@@ -52,7 +96,8 @@ function lua_loop()
 end
 
 -- What the script loaded it unloads here: the engine checks at shutdown
--- that no sprite is left.
+-- that no sprite or model is left. (The gem's model goes with lua_unload_0,
+-- which the engine calls after this while the type is loaded.)
 function lua_onUninitGame()
   unload2DSprite(title)
   print("rang the bell " .. getGlobalVar("rings") .. " times")

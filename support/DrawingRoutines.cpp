@@ -163,3 +163,24 @@ void rotateXYZ(float x, float y, float z) {
   glRotatef(y, 0, 1, 0);
   glRotatef(z, 0, 0, 1);
 }
+
+void placeModelView(const float viewMatrix[16], const Float3& position) {
+  glMatrixMode(GL_MODELVIEW);
+  glLoadMatrixf(viewMatrix);
+  glTranslatef(position.x(), position.y(), position.z());
+}
+
+void translateModelView(const Float3& offset) {
+  glMatrixMode(GL_MODELVIEW);
+  glTranslatef(offset.x(), offset.y(), offset.z());
+}
+
+SavedModelView::SavedModelView() {
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+}
+
+SavedModelView::~SavedModelView() {
+  glMatrixMode(GL_MODELVIEW);
+  glPopMatrix();
+}

@@ -40,3 +40,20 @@ void drawCornerQuad(int texture, const Float3 corners[4], const Float2& texCoord
 
 // Multiplies the model-view matrix by rotations about x, then y, then z (degrees).
 void rotateXYZ(float x, float y, float z);
+
+// Drawing at a place in the world: loads `viewMatrix` (a camera's view,
+// column-major, as Scene3D keeps it) as the model-view matrix and translates
+// it to `position`.
+void placeModelView(const float viewMatrix[16], const Float3& position);
+// Translates the model-view matrix by `offset`.
+void translateModelView(const Float3& offset);
+
+// Keeps the model-view matrix of its making and puts it back when it ends,
+// whatever was loaded or multiplied in between.
+class SavedModelView {
+ public:
+  SavedModelView();
+  ~SavedModelView();
+  SavedModelView(const SavedModelView&) = delete;
+  SavedModelView& operator=(const SavedModelView&) = delete;
+};

@@ -211,6 +211,10 @@ void GLManager::hideMousePointer() {
   if (!windowGone()) glutSetCursor(GLUT_CURSOR_NONE);
 }
 
+void GLManager::warpPointer(int x, int y) {
+  if (toolkitOpen && !windowGone()) glutWarpPointer(x, y);
+}
+
 void GLManager::clearScreen(Color colour) {
   glClearColor(colour.r / 255.f, colour.g / 255.f, colour.b / 255.f, colour.a / 255.f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

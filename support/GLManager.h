@@ -53,6 +53,8 @@ class GLManager {
   static void setDesktopFullscreen();
   // Hides the system's mouse pointer over the window (the game draws its own).
   static void hideMousePointer();
+  // Moves the mouse pointer to window pixel (x, y); nothing without a window.
+  static void warpPointer(int x, int y);
   static void clearScreen(Color colour);
   static Color getCurrentColor();
   // The colour everything drawn afterwards takes.

@@ -48,6 +48,10 @@ void KeyboardManager::onKeyDown(int code) {
 void KeyboardManager::onKeyUp(int code) {
   CHECK(code >= 0 && code < KEY_COUNT);
   keys[code] = false;
+  // A letter comes up in the case of the moment: released after Shift, "F"
+  // comes up as "f". Both cases go up, or the other one would stay held.
+  if (code >= 'a' && code <= 'z') keys[code - 'a' + 'A'] = false;
+  if (code >= 'A' && code <= 'Z') keys[code - 'A' + 'a'] = false;
 }
 
 void KeyboardManager::keyDownCallback(unsigned char character, int, int) { instance->onKeyDown(character); }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "support/DrawingRoutines.h"
+
 Scene3D::Scene3D() : quadric(gluNewQuadric()) {}
 
 Scene3D::~Scene3D() { gluDeleteQuadric(quadric); }
@@ -97,6 +99,8 @@ void Scene3D::turnCameraTowards(float pitch, float yaw, float roll, int64_t peri
   float k = std::min(float(periodDuration) / 100000.f, 1.f);
   camera.setRotation(Float3(pitch + dp - dp * k, yaw + dy - dy * k, roll + dr - dr * k));
 }
+
+void Scene3D::placeAt(const Float3& position) const { placeModelView(viewMatrix, position); }
 
 void Scene3D::setLighting(bool on) {
   lighting = on;

@@ -39,6 +39,9 @@ class Scene3D {
   // the share of 0.1 s that the frame took (`periodDuration`, microseconds):
   // a frame of 0.1 s or longer gets there at once.
   void turnCameraTowards(float pitch, float yaw, float roll, int64_t periodDuration);
+  // Loads the view of the last apply as the model-view matrix, translated to
+  // `position`: drawing now happens at that world position.
+  void placeAt(const Float3& position) const;
   // Lighting on or off: this view's switch, OpenGL lighting and the quadric's
   // normals (smooth while lit, none otherwise).
   void setLighting(bool on);

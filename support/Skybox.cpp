@@ -23,11 +23,7 @@ Skybox::~Skybox() {
 
 void Skybox::draw() const {
   glColor4ub(255, 255, 255, 255);
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glLoadMatrixf(GLManager::scene3D->viewMatrix);
-  const Float3& eye = GLManager::scene3D->camera.position;
-  glTranslatef(eye.x(), eye.y(), eye.z());
+  SavedModelView saved;
+  GLManager::scene3D->placeAt(GLManager::scene3D->camera.position);
   drawBox(textures, size, Float3(1.f, 1.f, 1.f), true);
-  glPopMatrix();
 }

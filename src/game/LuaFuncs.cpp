@@ -3,15 +3,17 @@
 #include "DrawingBindings.h"
 #include "GameStateBindings.h"
 #include "InputBindings.h"
+#include "ObjectBindings.h"
+#include "PositionBindings.h"
 #include "SoundBindings.h"
 
 namespace {
 
 constexpr ScriptFunction functions[] = {
-    {"load3DModel", nullptr, exactly(1)},
-    {"load3DModelAnimated", nullptr, atLeast(2)},
-    {"draw3DModel", nullptr, exactly(1)},
-    {"unload3DModel", nullptr, exactly(1)},
+    {"load3DModel", scriptLoad3DModel, exactly(1)},
+    {"load3DModelAnimated", scriptLoad3DModelAnimated, atLeast(2)},
+    {"draw3DModel", scriptDraw3DModel, exactly(1)},
+    {"unload3DModel", scriptUnload3DModel, exactly(1)},
     {"load2DSprite", scriptLoad2DSprite, exactly(1)},
     {"draw2DSprite", scriptDraw2DSprite, exactly(3)},
     {"unload2DSprite", scriptUnload2DSprite, exactly(1)},
@@ -22,8 +24,8 @@ constexpr ScriptFunction functions[] = {
     {"isEditorMode", nullptr, exactly(0)},
     {"getKey", scriptGetKey, exactly(1)},
     {"getMouseInfos", scriptGetMouseInfos, exactly(0)},
-    {"getDistanceToPlayer", nullptr, exactly(0)},
-    {"move3DPosition", nullptr, exactly(3)},
+    {"getDistanceToPlayer", scriptGetDistanceToPlayer, exactly(0)},
+    {"move3DPosition", scriptMove3DPosition, exactly(3)},
     {"getPeriodDuration", scriptGetPeriodDuration, anyArguments},
     {"setGlobalVar", scriptSetGlobalVar, exactly(2)},
     {"getGlobalVar", scriptGetGlobalVar, exactly(1)},
@@ -39,22 +41,22 @@ constexpr ScriptFunction functions[] = {
     {"getPlayerSpeed", nullptr, noArgument},
     {"setCameraAngleAndDistance", nullptr, exactly(3)},
     {"getCameraAngleAndDistance", nullptr, noArgument},
-    {"setCurrentPosition", nullptr, exactly(3)},
-    {"rotatePosition", nullptr, exactly(3)},
-    {"getCurrentObjectPosition", nullptr, noArgument},
-    {"setCurrentObjectPosition", nullptr, exactly(3)},
-    {"setModelAnimationSpeed", nullptr, exactly(2)},
-    {"stopModelAnimation", nullptr, exactly(1)},
-    {"startModelAnimation", nullptr, exactly(1)},
+    {"setCurrentPosition", scriptSetCurrentPosition, exactly(3)},
+    {"rotatePosition", scriptRotatePosition, exactly(3)},
+    {"getCurrentObjectPosition", scriptGetCurrentObjectPosition, noArgument},
+    {"setCurrentObjectPosition", scriptSetCurrentObjectPosition, exactly(3)},
+    {"setModelAnimationSpeed", scriptSetModelAnimationSpeed, exactly(2)},
+    {"stopModelAnimation", scriptStopModelAnimation, exactly(1)},
+    {"startModelAnimation", scriptStartModelAnimation, exactly(1)},
     {"setPlayerMovementWalk", nullptr, exactly(0)},
     {"setPlayerMovementCar", nullptr, exactly(0)},
     {"setPlayerMovementFly", nullptr, exactly(0)},
     {"setPlayerMovementNone", nullptr, exactly(0)},
     {"getPlayerMovementType", nullptr, noArgument},
-    {"setObjectLocalVariable1", nullptr, exactly(1)},
-    {"setObjectLocalVariable2", nullptr, exactly(1)},
-    {"getObjectLocalVariable1", nullptr, noArgument},
-    {"getObjectLocalVariable2", nullptr, noArgument},
+    {"setObjectLocalVariable1", scriptSetObjectLocalVariable1, exactly(1)},
+    {"setObjectLocalVariable2", scriptSetObjectLocalVariable2, exactly(1)},
+    {"getObjectLocalVariable1", scriptGetObjectLocalVariable1, noArgument},
+    {"getObjectLocalVariable2", scriptGetObjectLocalVariable2, noArgument},
     {"loadSound", scriptLoadSound, exactly(1)},
     {"playSound", scriptPlaySound, exactly(1)},
     {"isPlayingSound", scriptIsPlayingSound, exactly(1)},

@@ -7,7 +7,7 @@
 // calls the engine operation that does the work. Yes/no answers are the
 // numbers 1 and 0.
 //
-// Engine objects (sprites, sounds, later models) reach the script as
+// Engine objects (sprites, sounds, models) reach the script as
 // handles that are never reused (HandleTable.h). Every function that takes
 // one checks it against the live handles of its kind: null, foreign or
 // released handles end with the fatal report naming the function and the

@@ -14,6 +14,7 @@
 #include "support/FileManager.h"
 #include "support/Font.h"
 #include "support/KeyboardManager.h"
+#include "support/ModelCache.h"
 #include "support/Scene2D.h"
 #include "support/SoundManager.h"
 #include "support/Sprite.h"
@@ -63,6 +64,8 @@ void setDisplayMode(const DisplayMode& mode) {
 void lendDevice(ScriptContext& context) {
   context.spriteManager = GLManager::spriteManager;
   context.view2D = GLManager::scene2D;
+  context.view3D = GLManager::scene3D;
+  context.modelCache = &ModelCache::shared();
   context.keyboard = GLManager::keyboardManager;
   context.mouseButtons = GLManager::mouseButtons;
   context.mousePosition = &GLManager::mousePosition;
@@ -128,6 +131,8 @@ void LuaManager::loadScript(const std::string& fileName) {
 void LuaManager::unloadScript() {
   if (script == nullptr) return;
   callScriptFunction(script, "lua_onUninitGame");
+  scriptContext.objectTypes.unloadAllObjectTypes(script);
+  scriptContext.checkNoModelsLeft();
   scriptContext.globalVars.clear();
   lua_close(script);
   script = nullptr;

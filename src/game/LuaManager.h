@@ -26,7 +26,8 @@ struct MenuRegion {
 };
 
 // Points the context at the device's parts that the script functions use:
-// the sprite manager, the 2D view, the keyboard and the mouse.
+// the sprite manager, the 2D and 3D views, the model cache, the keyboard and
+// the mouse.
 void lendDevice(ScriptContext& context);
 
 // Whether the window is to be multisampled: yes unless the configuration's
@@ -54,7 +55,9 @@ class LuaManager {
   void uninit();
   // Replaces the script with the one in `fileName` and calls its lua_onInitGame.
   void loadScript(const std::string& fileName);
-  // Ends the current script, if any, with its lua_onUninitGame.
+  // Ends the current script, if any: its lua_onUninitGame, then the
+  // lua_unload of every object type still loaded. A model the script still
+  // holds then is the fatal report.
   void unloadScript();
 
   bool running = true;

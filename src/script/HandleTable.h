@@ -76,6 +76,14 @@ class HandleTable {
   // The number of live handles.
   size_t size() const { return slots.size() - freeSlots.size() - retiredSlots; }
 
+  // The objects of the live handles, in the order of their slots.
+  std::vector<T*> objects() const {
+    std::vector<T*> live;
+    for (const Slot& slot : slots)
+      if (slot.object != nullptr) live.push_back(slot.object);
+    return live;
+  }
+
  private:
   struct Slot {
     T* object = nullptr;  // null while the slot is free

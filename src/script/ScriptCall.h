@@ -11,6 +11,7 @@
 
 #include "ScriptContext.h"
 #include "ScriptNumbers.h"
+#include "support/BasicVector.h"
 
 // How a kind of handle is named in reports, e.g. "sprite" and "spritep != 0".
 struct HandleNaming {
@@ -29,6 +30,11 @@ class ScriptCall {
   int64_t longInteger(int index, Rounding rounding) const;
   // The number at `index` (a non-number reads as 0).
   double number(int index) const { return lua_tonumber(lua, index); }
+  // The numbers at `first` and the two after it, as floats: a position, a
+  // move or three angles.
+  Float3 threeFloats(int first) const {
+    return Float3(float(number(first)), float(number(first + 1)), float(number(first + 2)));
+  }
   // Checks that the argument at `index` is a number or a numeric string
   // (condition "lua_isnumber(lua, N)").
   void requireNumber(int index) const;

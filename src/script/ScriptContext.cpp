@@ -1,6 +1,9 @@
 #include "ScriptContext.h"
 
+#include "support/Animated3DModel.h"
+#include "support/FatalReport.h"
 #include "support/GLManager.h"
+#include "support/ObjModel.h"
 #include "support/Sprite.h"
 
 const Color ScriptContext::fullscreenBackgroundColor(0, 0, 0, 255);
@@ -11,4 +14,29 @@ void ScriptContext::showFullscreenSprite(Sprite& sprite, const Int2& view, bool 
   sprite.drawCentredIn(view);
   if (stretched) sprite.scaleX = sprite.scaleY = 1.0f;
   fullscreenSpriteShown = true;
+}
+
+ScriptContext::~ScriptContext() {
+  for (Animated3DModel* model : models.objects()) delete model;
+}
+
+void ScriptContext::beginScript() {
+  objectTypes = ObjectTypes();
+  currentObject.reset();
+  distanceToPlayer = 0;
+}
+
+// The file a model was loaded from (its first frame's), for reports.
+static std::string modelFileName(const Animated3DModel& model, const ModelCache* cache) {
+  const ObjModel* frame = dynamic_cast<const ObjModel*>(model.frames.front().get());
+  if (frame == nullptr || cache == nullptr) return "(a model not loaded from a file)";
+  return cache->element(frame->modelIndex).filename;
+}
+
+void ScriptContext::checkNoModelsLeft() const {
+  if (models.size() == 0) return;
+  std::string message = "the script ended holding " + std::to_string(models.size()) +
+                        (models.size() == 1 ? " model" : " models") + " that unload3DModel did not free:";
+  for (const Animated3DModel* model : models.objects()) message += " '" + modelFileName(*model, modelCache) + "'";
+  assertFailed(__DATE__, __FILE__, "models.size() == 0", __LINE__, __TIME__, message.c_str());
 }

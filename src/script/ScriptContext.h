@@ -12,12 +12,16 @@
 
 #include "GlobalVars.h"
 #include "HandleTable.h"
+#include "ObjectTypes.h"
 #include "support/BasicVector.h"
 #include "support/Color.h"
 
+class Animated3DModel;
 class Font;
 class KeyboardManager;
+class ModelCache;
 class Scene2D;
+class Scene3D;
 class SoundManager;
 class Sound_Abstract;
 class Sprite;
@@ -31,6 +35,8 @@ class ScriptContext {
   static const Color fullscreenBackgroundColor;
 
   ScriptContext() = default;
+  // Frees the models the script left loaded.
+  ~ScriptContext();
   ScriptContext(const ScriptContext&) = delete;
   ScriptContext& operator=(const ScriptContext&) = delete;
 
@@ -40,11 +46,20 @@ class ScriptContext {
   // world scene holds the player still until the next "draw2DWorld".
   void showFullscreenSprite(Sprite& sprite, const Int2& view, bool stretched);
 
+  // Forgets the object types of an earlier script and its current object:
+  // a new script state starts with none loaded and none managed.
+  void beginScript();
+  // A script unloads every model it loaded: one left when it ends is the
+  // fatal report "models.size() == 0", naming the files of the models left.
+  void checkNoModelsLeft() const;
+
   // ---- Engine parts, lent by the owner; null where the game has none ----
   Font* font = nullptr;                       // the text functions draw with it
   SoundManager* soundManager = nullptr;       // "loadSound" asks it
   SpriteManager* spriteManager = nullptr;     // the script's sprites come from it
   Scene2D* view2D = nullptr;                  // the 2D view: its set-up and virtual size
+  Scene3D* view3D = nullptr;                  // the 3D view: its camera's view places 3D drawing
+  ModelCache* modelCache = nullptr;           // the script's models load their frames through it
   const KeyboardManager* keyboard = nullptr;  // "getKey" reads its key states
   const bool* mouseButtons = nullptr;         // left, middle, right: true while held
   const Int2* mousePosition = nullptr;        // in 2D view coordinates
@@ -62,8 +77,11 @@ class ScriptContext {
   std::string pendingSaveFile;   // "saveGame" request, empty when none
   Color fogColor{255, 255, 255, 255};  // "setFogColor"; "clearBackground" clears with it
   bool fullscreenSpriteShown = false;  // a full-screen sprite was drawn since the last "draw2DWorld"
+  ObjectTypes objectTypes;             // the states of the script object types
 
   // ---- Handles the script holds ----
   HandleTable<Sprite> sprites{HandleKind::Sprite};
   HandleTable<Sound_Abstract> sounds{HandleKind::Sound};
+  // The script owns its models: "load3DModel" makes them, "unload3DModel" frees them.
+  HandleTable<Animated3DModel> models{HandleKind::Model};
 };

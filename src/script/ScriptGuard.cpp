@@ -104,11 +104,12 @@ void ScriptGuard::raiseOvertime(lua_State* lua) {
   lua_error(lua);
 }
 
-// An error outside any protected call: only the engine's own pushes between
-// calls can raise one, when the script has used up its memory.
+// An error outside any protected call: only the engine's own pushes can
+// raise one, when the script has used up its memory. Those made between
+// calls (keeping a function's name) are named as the engine's.
 int ScriptGuard::onPanic(lua_State* lua) {
   const Call& call = of(lua).current;
-  reportScriptError(lua, call.name, call.whileLoading);
+  reportScriptError(lua, call.name != nullptr ? call.name : "(none: the engine, between calls)", call.whileLoading);
 }
 
 void ScriptGuard::reportOutOfMemory(const char* name, bool whileLoading) {

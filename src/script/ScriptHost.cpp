@@ -59,6 +59,7 @@ lua_State* createScriptState(ScriptContext& context, const std::string& fileName
                              const std::vector<ScriptFunction>& api, const ScriptLimits& limits) {
   context.globalVars.clear();
   context.quitRequested = false;
+  context.beginScript();
   std::cout << "Loading script '" << fileName << "' ... " << std::flush;
   lua_State* lua = ScriptGuard::newState(limits);
   ScriptGuard& guard = ScriptGuard::of(lua);
@@ -77,18 +78,38 @@ lua_State* createScriptState(ScriptContext& context, const std::string& fileName
   return lua;
 }
 
-// Pushes the global `functionName` and calls it for one result, within the
-// bounds of one call; any error is the script error report.
-static void callForOneResult(lua_State* lua, const std::string& functionName) {
+// Calls the function that `push` puts on the stack, named `functionName`,
+// for one result, within the bounds of one call (the look-up included, as it
+// may need memory); any error is the script error report.
+template <typename Push>
+static void callForOneResult(lua_State* lua, const std::string& functionName, Push push) {
   ScriptGuard& guard = ScriptGuard::of(lua);
   ScriptGuard::Call outer = guard.begin(functionName.c_str(), false);
-  lua_getfield(lua, LUA_GLOBALSINDEX, functionName.c_str());
+  push();
   if (lua_pcall(lua, 0, 1, 0) != 0) reportScriptError(lua, functionName.c_str(), false);
   guard.end(outer);
 }
 
+// The global `functionName`, called for one result.
+static void callForOneResult(lua_State* lua, const std::string& functionName) {
+  callForOneResult(lua, functionName, [&] { lua_getfield(lua, LUA_GLOBALSINDEX, functionName.c_str()); });
+}
+
 void callScriptFunction(lua_State* lua, const std::string& functionName) {
   callForOneResult(lua, functionName);
+  lua_pop(lua, 1);
+}
+
+int keepFunctionName(lua_State* lua, const std::string& functionName) {
+  lua_pushlstring(lua, functionName.data(), functionName.size());
+  return luaL_ref(lua, LUA_REGISTRYINDEX);
+}
+
+void callScriptFunction(lua_State* lua, int nameKey, const std::string& functionName) {
+  callForOneResult(lua, functionName, [&] {
+    lua_rawgeti(lua, LUA_REGISTRYINDEX, nameKey);
+    lua_gettable(lua, LUA_GLOBALSINDEX);
+  });
   lua_pop(lua, 1);
 }
 

@@ -55,13 +55,14 @@ struct ScriptFunction {
   ArgumentCount count;
 };
 
-// Creates the script state for `context` (emptying its global variables and
-// clearing its quit request), prints "Loading script 'FILE' ... ", registers
-// `api` in its order, runs `fileName` and prints "done.". Any error in the
-// file is the script error report; so is a precompiled file (only source is
-// run). The state's memory and every call into it, the file's run included,
-// are bounded by `limits` (ScriptGuard.h). The context must outlive the
-// state; the caller closes the state (lua_close).
+// Creates the script state for `context` (emptying its global variables,
+// clearing its quit request, its object types and its current object),
+// prints "Loading script 'FILE' ... ", registers `api` in its order, runs
+// `fileName` and prints "done.". Any error in the file is the script error
+// report; so is a precompiled file (only source is run). The state's memory
+// and every call into it, the file's run included, are bounded by `limits`
+// (ScriptGuard.h). The context must outlive the state; the caller closes
+// the state (lua_close).
 lua_State* createScriptState(ScriptContext& context, const std::string& fileName,
                              const std::vector<ScriptFunction>& api, const ScriptLimits& limits = ScriptLimits());
 
@@ -74,6 +75,14 @@ void callScriptFunction(lua_State* lua, const std::string& functionName);
 // The same for a function that must return a number, rounded to the nearest
 // integer (halves to even).
 int callScriptFunctionForNumber(lua_State* lua, const std::string& functionName);
+
+// Keeps `functionName` in the state as a Lua string and returns its key in
+// the registry, valid as long as the state: calls through the key look the
+// function up by the same name without hashing its text again.
+int keepFunctionName(lua_State* lua, const std::string& functionName);
+// callScriptFunction for a name kept under `nameKey`; `functionName` is its
+// text, for the error report.
+void callScriptFunction(lua_State* lua, int nameKey, const std::string& functionName);
 
 // The script error report for the error value on top of the stack, raised
 // while running the file `name` (whileLoading) or calling the function `name`;

@@ -42,6 +42,11 @@ std::string squareLines(int x, int y, int first) {
   return lines + face + "\n";
 }
 
+std::string cubeLines() {
+  return "v -1 -1 -1\nv 1 -1 -1\nv 1 1 -1\nv -1 1 -1\nv -1 -1 1\nv 1 -1 1\nv 1 1 1\nv -1 1 1\n"
+         "f 5 6 7 8\nf 2 1 4 3\nf 6 2 3 7\nf 1 5 8 4\nf 8 7 3 4\nf 1 2 6 5\n";
+}
+
 void writeQuadrants(const std::string& path) {
   ASSERT_TRUE(writePicture(path, 64, 64, false, [](int x, int y) {
     if (y < 32) return x < 32 ? Color(255, 0, 0, 255) : Color(0, 255, 0, 255);

@@ -34,6 +34,11 @@ std::string printedBy(const std::function<void()>& body);
 // number its first vertex and texture coordinate get.
 std::string squareLines(int x, int y, int first);
 
+// OBJ lines of a cube of edge 2 centred on the origin, its faces wound
+// counter-clockwise seen from outside; no materials, so it is drawn in the
+// current colour.
+std::string cubeLines();
+
 // Writes a 64 x 64 PNG of four quadrants: red and green in its first rows
 // (left, right), blue and white below.
 void writeQuadrants(const std::string& path);

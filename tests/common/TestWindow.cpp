@@ -7,6 +7,7 @@
 
 #include "support/DeviceManager.h"
 #include "support/Scene2D.h"
+#include "support/Scene3D.h"
 #include "tests/common/TempDir.h"
 
 // Last: Xlib's macros (None, Bool, Status) must not meet the headers above.
@@ -91,6 +92,19 @@ void start2DPicture() {
   GLManager::scene2D->beginDrawing();
   GLManager::clearScreen(Color(0, 0, 0, 255));
   glColor4f(1, 1, 1, 1);
+}
+
+void start3DPicture() {
+  Scene3D& view = *GLManager::scene3D;
+  view.camera = Camera();
+  view.fov = 90;
+  view.aspect = 800.f / 600.f;
+  view.lighting = false;
+  view.apply();
+  glDisable(GL_TEXTURE_2D);
+  glDisable(GL_FOG);
+  GLManager::clearScreen(Color(0, 0, 0, 255));
+  glColor4f(1, 0, 0, 1);
 }
 
 void beginFlatPicture(double left, double right, double bottom, double top, double zNear, double zFar) {

@@ -37,6 +37,11 @@ bool pumpUntil(const std::function<bool()>& done, int maxFrames = 300);
 // routines wind clockwise on screen, so front faces are culled), a screen
 // cleared to opaque black and the colour opaque white.
 void start2DPicture();
+// The 3D view through the window's scene camera, placed at the origin and
+// looking along -z with a vertical field of view of 90 degrees: a point at
+// (x, y, -d) lands on window pixel (400 + 300 x / d, 300 - 300 y / d). Drawn
+// over opaque black without texturing, lighting or fog, in opaque red.
+void start3DPicture();
 // An orthographic view of (left, right, bottom, top, near, far) pushed onto
 // both matrix stacks (endFlatPicture pops them), drawn over opaque black with
 // texturing and blending on, no depth test, lighting or fog, back faces

@@ -6,6 +6,7 @@
 
 #include "tests/common/GameFolder.h"
 #include "tests/common/GameProcess.h"
+#include "tests/common/ModelTesting.h"
 
 namespace {
 
@@ -231,6 +232,29 @@ TEST_F(GameManagerTest, ClosingTheWindowEndsTheGameLikeQuit) {
   game->closeWindow();
   EXPECT_EQ(0, game->waitForExit()) << game->err();
   EXPECT_NE(std::string::npos, game->out().find("lua print: uninit\n"));
+}
+
+// Models are the script's to free, like its sprites: one it still holds
+// when it ends is the report naming its file.
+TEST_F(GameManagerTest, AModelTheScriptStillHoldsAtItsEndIsReported) {
+  for (bool freed : {true, false}) {
+    SCOPED_TRACE(freed ? "freed" : "left");
+    GameFolder folder(std::string("cube = load3DModel('cube.obj')\n"
+                                  "function lua_loop() quitGame() end\n") +
+                      (freed ? "function lua_onUninitGame() unload3DModel(cube) end\n" : ""));
+    folder.dir.write("cube.obj", cubeLines());
+    GameProcess game(folder.path());
+    if (freed) {
+      EXPECT_EQ(0, game.waitForExit()) << game.err();
+      EXPECT_NE(std::string::npos, game.out().find("Unloading model cube.obj ...\n")) << game.out();
+    } else {
+      EXPECT_EQ(1, game.waitForExit()) << game.err();
+      EXPECT_NE(std::string::npos, game.err().find("\nCondition: models.size() == 0\n")) << game.err();
+      EXPECT_NE(std::string::npos, game.err().find("the script ended holding 1 model that unload3DModel did not "
+                                                   "free: 'cube.obj'"))
+          << game.err();
+    }
+  }
 }
 
 }  // namespace

@@ -81,12 +81,7 @@ class DrawingBindings : public ScriptTest {
     EXPECT_TRUE(GLManager::spriteManager->sprites.empty());
   }
   // Runs a piece of script in the state.
-  void run(const std::string& code) {
-    if (luaL_loadstring(lua, code.c_str()) != 0 || lua_pcall(lua, 0, 0, 0) != 0) {
-      ADD_FAILURE() << code << ": " << lua_tostring(lua, -1);
-      lua_pop(lua, 1);
-    }
-  }
+  void run(const std::string& code) { runChunk(lua, code); }
   void expectPixels(const std::vector<Expected>& pixels, const std::string& what) {
     for (const Expected& p : pixels) EXPECT_EQ(p.colour, readPixel(p.x, p.y)) << what << " at " << p.x << ", " << p.y;
   }

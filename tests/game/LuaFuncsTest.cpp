@@ -48,7 +48,7 @@ TEST_F(LuaFuncsTest, AllNamesInRegistrationOrderWithTheirCountsAndOnlyBuiltOnesA
     if (entry.binding != nullptr) ++registered;
     lua_pop(lua, 1);
   }
-  EXPECT_EQ(25, registered);
+  EXPECT_EQ(42, registered);
   lua_close(lua);
 
   ChildResult unbuilt = runLoop("function lua_loop() draw3DWorld() end");
@@ -141,11 +141,44 @@ TEST_F(LuaFuncsTest, BadCallsEndWithTheFunctionsReport) {
       {"draw2DWorld(1)", "argc == 0", "draw2DWorld was called with 1 argument"},
       {"drawTextCenter()", "argc == 1", "drawTextCenter was called with 0 arguments"},
       {"drawTextCenter({})", "lua_isstring(lua, 1)", "drawTextCenter: argument 1 is a table, not a text"},
+      {"load3DModel()", "argc == 1", "load3DModel was called with 0 arguments"},
+      {"load3DModel(nil)", "lua_isstring(lua, 1)", "load3DModel: argument 1 is nil, not a file name"},
+      {"load3DModelAnimated(100)", "argc >= 2", "load3DModelAnimated was called with 1 argument"},
+      {"load3DModelAnimated(0/0, 'a.obj')", nullptr, "load3DModelAnimated: argument 1 is nan, which is not an integer"},
+      {"load3DModelAnimated(100, 'a.obj', {})", "lua_isstring(lua, 3)",
+       "load3DModelAnimated: argument 3 is a table, not a file name"},
+      {"draw3DModel()", "argc == 1", "draw3DModel was called with 0 arguments"},
+      {"draw3DModel(nil)", "modelp != 0", "draw3DModel: argument 1 is nil, not a model"},
+      {"draw3DModel(foreignHandle())", nullptr, "draw3DModel: argument 1 is not a live model"},
+      {"unload3DModel(loadSound('beep.wav'))", nullptr, "unload3DModel: argument 1 is not a live model"},
+      {"setModelAnimationSpeed(foreignHandle())", "argc == 2", "setModelAnimationSpeed was called with 1 argument"},
+      {"setModelAnimationSpeed(nil, 100)", "modelp != 0", "setModelAnimationSpeed: argument 1 is nil, not a model"},
+      {"stopModelAnimation(0)", "modelp != 0", "stopModelAnimation: argument 1 is a number, not a model"},
+      {"startModelAnimation(foreignHandle())", nullptr, "startModelAnimation: argument 1 is not a live model"},
+      {"setCurrentPosition(1, 2)", "argc == 3", "setCurrentPosition was called with 2 arguments"},
+      {"move3DPosition(1)", "argc == 3", "move3DPosition was called with 1 argument"},
+      {"rotatePosition(1, 2, 3, 4)", "argc == 3", "rotatePosition was called with 4 arguments"},
+      {"getCurrentObjectPosition(1)", "lua_gettop(lua) == 0", "getCurrentObjectPosition was called with 1 argument"},
+      {"setCurrentObjectPosition(1, 2)", "argc == 3", "setCurrentObjectPosition was called with 2 arguments"},
+      {"getDistanceToPlayer(1)", "argc == 0", "getDistanceToPlayer was called with 1 argument"},
+      {"setObjectLocalVariable1()", "argc == 1", "setObjectLocalVariable1 was called with 0 arguments"},
+      {"getObjectLocalVariable2(1)", "lua_gettop(lua) == 0", "getObjectLocalVariable2 was called with 1 argument"},
+      // No script object was managed: none is current.
+      {"getCurrentObjectPosition()", "currentObject != NULL", "getCurrentObjectPosition: no script object is current"},
+      {"setCurrentObjectPosition(1, 2, 3)", "currentObject != NULL",
+       "setCurrentObjectPosition: no script object is current"},
+      {"getDistanceToPlayer()", "currentObject != NULL", "getDistanceToPlayer: no script object is current"},
+      {"setObjectLocalVariable1(1)", "currentObject != NULL", "setObjectLocalVariable1: no script object is current"},
+      {"setObjectLocalVariable2(1)", "currentObject != NULL", "setObjectLocalVariable2: no script object is current"},
+      {"getObjectLocalVariable1()", "currentObject != NULL", "getObjectLocalVariable1: no script object is current"},
+      {"getObjectLocalVariable2()", "currentObject != NULL", "getObjectLocalVariable2: no script object is current"},
       // Engine parts the game did not lend (this context has only a sound manager).
       {"getKey('a')", nullptr, "getKey: the script has no keyboard"},
       {"drawText('a', 1, 2)", nullptr, "drawText: the script has no font"},
       {"getWindowSize()", nullptr, "getWindowSize: the script has no 2D view"},
       {"load2DSprite('a.png')", nullptr, "load2DSprite: the script has no sprite manager"},
+      {"load3DModel('a.obj')", nullptr, "load3DModel: the script has no model cache"},
+      {"setCurrentPosition(1, 2, 3)", nullptr, "setCurrentPosition: the script has no 3D view"},
   };
   for (const Case& c : cases) {
     ChildResult result = runLoop(std::string("function lua_loop() ") + c.call + " end");

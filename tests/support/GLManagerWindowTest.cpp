@@ -210,12 +210,12 @@ TEST_F(Window, FullScreenCoversTheScreenAndWindowedModeComesBackAt10And10) {
 
 class Mouse : public Window {
  protected:
-  // Runs xdotool with `args` (the window id follows "--window") and gathers
-  // the mouse events of the following frames until `count` have arrived.
+  // Runs xdotool with `args`, if any (the window id follows "--window"), and
+  // gathers the mouse events of the following frames until `count` have arrived.
   std::vector<MouseEvent> act(std::vector<std::string> args, size_t count) {
     for (std::string& arg : args)
       if (arg == "ID") arg = testWindowId();
-    xdotool(args);
+    if (!args.empty()) xdotool(args);
     std::vector<MouseEvent> events;
     pumpUntil([&] {
       events.insert(events.end(), GLManager::mouseEvents.begin(), GLManager::mouseEvents.end());
@@ -255,6 +255,15 @@ TEST_F(Mouse, ButtonsAndMotionArriveAsEventsInWindowPixels) {
   EXPECT_EQ(V({{120, 60, 3, MOUSE_PRESSED}, {120, 60, 3, MOUSE_RELEASED}}), act({"click", "4"}, 2));
   GLManager::endFrame();
   EXPECT_TRUE(GLManager::mouseEvents.empty()) << "the list holds only the last pump's events";
+}
+
+// The player re-centres the pointer after every look around: the warp
+// arrives as a motion to the window pixel asked for.
+TEST_F(Mouse, WarpMovesThePointerToAWindowPixel) {
+  act({"mousemove", "--window", "ID", "100", "50"}, 1);
+  GLManager::warpPointer(400, 300);
+  EXPECT_EQ(std::vector<MouseEvent>({{400, 300, -1, MOUSE_MOVED}}), act({}, 1));
+  EXPECT_EQ(Int2(400, 300), GLManager::mousePosition);
 }
 
 TEST_F(Mouse, PositionIsScaledWhenTheViewDoesNotFollowTheWindow) {

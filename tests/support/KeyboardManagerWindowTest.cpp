@@ -57,6 +57,16 @@ TEST_F(KeyboardInput, KeyDownAndUpSetTheStateAndTypeOnce) {
   EXPECT_TRUE(keyboard->keysPressed.empty()) << "a release types nothing";
 }
 
+TEST_F(KeyboardInput, ALetterReleasedAfterShiftLeavesNeitherCaseHeld) {
+  // Shift goes down, then "f" (typed as "F"); Shift comes up first, so the
+  // letter comes up as "f".
+  xdotool({"keydown", "shift", "keydown", "f", "keyup", "shift"});
+  ASSERT_TRUE(pumpUntilTyped('F'));
+  EXPECT_TRUE(keyboard->keys['F']);
+  xdotool({"keyup", "f"});
+  EXPECT_TRUE(pumpUntil([&] { return !keyboard->keys['F']; })) << "the upper case must not stay held";
+}
+
 TEST_F(KeyboardInput, CharactersArriveAsTypedBytes) {
   typeShifted("b");
   EXPECT_TRUE(pumpUntilTyped('B'));

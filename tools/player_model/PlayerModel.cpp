@@ -4,7 +4,8 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+
+#include "../common/AssetFiles.h"
 
 namespace player_model {
 
@@ -190,15 +191,6 @@ Region regionAt(int x, int y) {
   return REGION_COUNT;
 }
 
-bool writeText(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-  out.close();
-  if (out) return true;
-  std::fprintf(stderr, "cannot write %s\n", path.c_str());
-  return false;
-}
-
 bool writePng(const std::string& path, const std::vector<unsigned char>& rgb) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -236,8 +228,8 @@ std::vector<unsigned char> texturePixels() {
 
 bool writeAll(const std::string& directory) {
   for (int frame = 1; frame <= frameCount; ++frame)
-    if (!writeText(directory + "/" + frameFileName(frame), frameObj(frame))) return false;
-  return writeText(directory + "/player.mtl", materialLibrary()) &&
+    if (!writeTextFile(directory + "/" + frameFileName(frame), frameObj(frame))) return false;
+  return writeTextFile(directory + "/player.mtl", materialLibrary()) &&
          writePng(directory + "/player.png", texturePixels());
 }
 

@@ -2,16 +2,9 @@
 // frames, its material library and its texture into DIRECTORY (default
 // game/obj_player). The results are committed; run it again only to change them.
 
-#include <cstdio>
-#include <filesystem>
-
+#include "../common/AssetFiles.h"
 #include "PlayerModel.h"
 
 int main(int argc, char** argv) {
-  const std::string directory = argc > 1 ? argv[1] : "game/obj_player";
-  std::error_code error;
-  std::filesystem::create_directories(directory, error);
-  if (!player_model::writeAll(directory)) return 1;
-  std::printf("player model written to %s\n", directory.c_str());
-  return 0;
+  return writeAssets(argc, argv, "game/obj_player", player_model::writeAll, "player model");
 }

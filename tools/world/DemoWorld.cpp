@@ -71,4 +71,11 @@ void buildDemoWorld(WorldIndexator& table) {
   // Two boulders.
   addBox(table, ROCK, 26, heightAt(26, 36), 34, 29, heightAt(26, 36) + 2, 37);
   addBox(table, ROCK, 42, heightAt(42, 5), 2, 44, heightAt(42, 5) + 2, 4);
+  // Gems to pick up (script object type 0), hovering half a cube over the ground.
+  const int gems[][2] = {{8, 8}, {16, 30}, {30, 12}, {36, 26}, {24, 44}, {44, 20}};
+  for (const auto& gem : gems) {
+    const float c = demoSizeOneCube;
+    const Float3 position((gem[0] + 0.5f) * c, (heightAt(gem[0], gem[1]) + 0.5f) * c, (gem[1] + 0.5f) * c);
+    CHECK_MSG(table.addObject(CustomObject(position, demoGemType)), "a demo gem lies beyond the table");
+  }
 }

@@ -8,6 +8,8 @@
 // the same values.
 const float demoSizeOneCube = 1.0f;
 const int demoCubesPerRegion = 16;
+// The script object type of the demo's gems (game/world.lua).
+const int demoGemType = 0;
 
 // Fills an empty table and its empty cube type list with the landscape.
 void buildDemoWorld(WorldIndexator& table);

@@ -1,0 +1,347 @@
+#include "Player.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <vector>
+
+#include "support/Animated3DModel.h"
+#include "support/BinaryReader.h"
+#include "support/BinaryWriter.h"
+#include "support/Camera.h"
+#include "support/DrawingRoutines.h"
+#include "support/FatalReport.h"
+#include "support/GLManager.h"
+#include "support/SoundManager.h"
+
+namespace {
+
+const float pi = 3.14159265358979f;
+
+const char* const modelFrameFiles[] = {"obj_player/player_frame1.obj", "obj_player/player_frame2.obj",
+                                       "obj_player/player_frame3.obj", "obj_player/player_frame4.obj",
+                                       "obj_player/player_frame5.obj"};
+const float modelScale = 0.3f;
+
+// Key codes of the arrows in the key-state table.
+const int KEY_RIGHT = 28, KEY_LEFT = 29, KEY_UP = 30, KEY_DOWN = 31;
+
+const struct {
+  bool PlayerControls::*control;
+  int key;  // a lower-case letter also counts in upper case
+} keyBindings[] = {
+    {&PlayerControls::forward, KEY_UP},     {&PlayerControls::forward, 'e'}, {&PlayerControls::backward, KEY_DOWN},
+    {&PlayerControls::backward, 'd'},       {&PlayerControls::left, 's'},    {&PlayerControls::right, 'f'},
+    {&PlayerControls::jump, ' '},           {&PlayerControls::descend, 'c'}, {&PlayerControls::turnLeft, KEY_LEFT},
+    {&PlayerControls::turnRight, KEY_RIGHT},
+};
+
+// Speeds per sub-step. An impulse is given only below the threshold and is
+// larger than it, so a held key makes the speed a sawtooth.
+struct MovementParameters {
+  float threshold, impulse, friction;
+};
+const MovementParameters movementParameters[3] = {
+    {0.0008f, 0.012f, 0.002f},  // walk
+    {0.0016f, 0.024f, 0.001f},  // car
+    {0.0008f, 0.024f, 0.002f},  // fly
+};
+
+const float subStepMicroseconds = 100;
+const float longestFrameTime = 100000;  // a longer frame counts as this long
+const float gravity = 0.000003f;
+const float jumpSpeed = 0.0125f;
+const Float3 headHeight(0.f, 10.f, 0.f);
+const float flyClimb = 0.1f;
+const Float3 hopHeight(0.f, 10.f, 0.f);
+const Float3 hopClearance(0.f, 20.f, 0.f);
+const float turnRate = 0.00018f;  // degrees per microsecond
+const float mouseLookRate = 0.5f;  // degrees per pixel
+const float pitchLimit = 90;
+const float zoomStep = 5, zoomFarthest = 90;
+const float walkAnimationFactor = 200, walkFrameTimeNumerator = 50, walkAnimationThreshold = 0.1f;
+
+// Loses `friction` towards 0, landing on 0 exactly from within it.
+void applyFriction(float& speed, float friction) {
+  if (speed > friction) speed -= friction;
+  else if (speed < -friction) speed += friction;
+  else speed = 0;
+}
+
+bool isHeld(const bool* keys, int key) {
+  return keys[key] || (key >= 'a' && key <= 'z' && keys[key - 'a' + 'A']);
+}
+
+// True when the point `to`, reached from `from`, lies in a cube.
+bool hits(Object3D& world, const Float3& from, const Float3& to) {
+  Float3 out;
+  return world.isCollidingMove(from, to, out);
+}
+
+}  // namespace
+
+PlayerControls PlayerControls::fromKeys(const bool* keys, bool rightButtonHeld) {
+  PlayerControls controls;
+  for (const auto& binding : keyBindings)
+    if (isHeld(keys, binding.key)) controls.*binding.control = true;
+  if (rightButtonHeld) controls.jump = true;
+  return controls;
+}
+
+// What a frame's movement works with, fixed at its start.
+struct Player::Motion {
+  MovementParameters parameters;
+  float steps;        // sub-steps of frame time, possibly fractional
+  int subSteps;       // whole sub-steps of gravity: none for a frame of no time
+  float cosA, sinA;   // the heading, 90 degrees minus the camera's yaw
+  float cosB, sinB;   // a quarter turn further: the player's right
+};
+
+static std::unique_ptr<Animated3DModel> loadPlayerModel() {
+  std::vector<std::string> names(std::begin(modelFrameFiles), std::end(modelFrameFiles));
+  return std::unique_ptr<Animated3DModel>(new Animated3DModel(names, modelScale));
+}
+
+Player::Player(SoundManager& soundManager, Camera& camera, const Int2& windowSize)
+    : model(loadPlayerModel()), camera(camera), warpPointer(GLManager::warpPointer) {
+  soundWalk = soundManager.getSound("sound/walk.wav");
+  CHECK(soundWalk != NULL);
+  soundJump = soundManager.getSound("sound/jump.wav");
+  CHECK(soundJump != NULL);
+  centrePointer(windowSize);
+}
+
+Player::Player(std::unique_ptr<Animated3DModel> playerModel, Sound_Abstract* walk, Sound_Abstract* jump,
+               Camera& camera, const Int2& windowSize, PointerWarp warp)
+    : model(std::move(playerModel)), soundWalk(walk), soundJump(jump), camera(camera), warpPointer(std::move(warp)) {
+  CHECK(soundWalk != NULL);
+  CHECK(soundJump != NULL);
+  centrePointer(windowSize);
+}
+
+Player::~Player() = default;
+
+Float3& Player::position() { return model->position; }
+
+void Player::move(Object3D& world, const PlayerControls& controls, int64_t frameTime) {
+  if (mvtType == MVT_TYPE_NONE) {
+    model->setFrameRange(0, 2);
+    stopAnimation();
+    return;
+  }
+  if (mvtType < MVT_TYPE_WALK || mvtType > MVT_TYPE_FLY)
+    CHECK_MSG(mvtType == MVT_TYPE_WALK, "Player: movement type " + std::to_string(mvtType) + " is not 0 to 3");
+  Motion motion;
+  motion.parameters = movementParameters[mvtType];
+  // A clock never runs backwards, but a negative time must not turn or push the other way.
+  const float t = std::min(std::max(static_cast<float>(frameTime), 0.f), longestFrameTime);
+  motion.steps = t / subStepMicroseconds;
+  motion.subSteps = static_cast<int>(std::ceil(motion.steps));
+
+  if (controls.turnLeft) camera.rotateYaw(turnRate * t);
+  else if (controls.turnRight) camera.rotateYaw(-turnRate * t);
+  if (mvtType == MVT_TYPE_WALK && controls.jump && isOnGround) {
+    speedVertical = jumpSpeed;
+    isOnGround = false;
+    soundJump->play(false);
+  }
+  const Float3 afterFall = mvtType == MVT_TYPE_FLY ? position() : verticalPhase(world, motion);
+  position() = afterFall;
+
+  const float a = (180.f - (camera.yaw + 90.f)) * pi / 180.f;
+  motion.cosA = std::cos(a), motion.sinA = std::sin(a);
+  motion.cosB = std::cos(a + pi / 2), motion.sinB = std::sin(a + pi / 2);
+  const Float3 newPos = horizontalPhase(controls, motion, position());
+  animate(motion);
+  if (mvtType == MVT_TYPE_FLY) collideFlying(world, newPos);
+  else collideOnGround(world, newPos);
+}
+
+// Gravity in sub-steps, then one test of the feet and one of the head at the
+// end point. Answers where the player stands afterwards.
+Float3 Player::verticalPhase(Object3D& world, const Motion& motion) {
+  Float3 newPos = position();
+  for (int i = 0; i < motion.subSteps; ++i) {
+    speedVertical -= gravity;
+    newPos[1] += speedVertical;
+  }
+  const bool feetHit = hits(world, position(), newPos);
+  const bool headHit = hits(world, position() + headHeight, newPos + headHeight);
+  if (headHit) {
+    speedVertical = 0;
+    isOnGround = false;
+  } else if (feetHit) {
+    speedVertical = 0;
+    isOnGround = true;
+  } else {
+    return newPos;
+  }
+  return position();
+}
+
+// The speeds' sub-steps along the heading and sideways (and up and down in
+// flight); at least one, even for a frame of no time. Answers the candidate.
+Float3 Player::horizontalPhase(const PlayerControls& controls, const Motion& motion, Float3 newPos) {
+  const MovementParameters& p = motion.parameters;
+  const int n = std::max(1, motion.subSteps);
+  for (int i = 0; i < n; ++i) {
+    if (mvtType != MVT_TYPE_CAR) {
+      if (controls.right && speedSide < p.threshold) speedSide += p.impulse;
+      if (controls.left && speedSide > -p.threshold) speedSide -= p.impulse;
+    }
+    if (controls.forward && speedForward < p.threshold) speedForward += p.impulse;
+    if (mvtType != MVT_TYPE_FLY && controls.backward && speedForward > -p.threshold) speedForward -= p.impulse;
+    if (mvtType == MVT_TYPE_FLY && (controls.jump || controls.descend)) {
+      if (controls.jump) newPos[1] += flyClimb;
+      if (controls.descend) newPos[1] -= flyClimb;
+      speedVertical = 0;
+    }
+    applyFriction(speedSide, p.friction);
+    applyFriction(speedForward, p.friction);
+    newPos[0] -= motion.cosA * speedForward;
+    newPos[2] -= motion.sinA * speedForward;
+    newPos[0] -= motion.cosB * speedSide;
+    newPos[2] -= motion.sinB * speedSide;
+  }
+  return newPos;
+}
+
+void Player::animate(const Motion& motion) {
+  if (mvtType == MVT_TYPE_FLY) {
+    model->setFrameRange(3, 4);
+    model->playing = true;
+    return;
+  }
+  model->setFrameRange(0, 2);
+  if (mvtType == MVT_TYPE_CAR || !isOnGround) {
+    stopAnimation();
+    return;
+  }
+  const float animSpeed = walkAnimationFactor * std::sqrt(speedForward * speedForward + speedSide * speedSide);
+  // The step sound starts again once it ends, for as long as the walk goes on.
+  if (std::fabs(animSpeed) > motion.parameters.threshold / 2 && model->playing && !soundWalk->isPlaying())
+    soundWalk->play(false);
+  if (animSpeed > walkAnimationThreshold) {
+    model->playing = true;
+    model->forward = false;
+    model->frameDuration = static_cast<int>(walkFrameTimeNumerator / animSpeed);
+  } else {
+    stopAnimation();
+  }
+}
+
+// The head point first: a wall at head height stops the move but keeps the
+// speeds; one at the feet stops both.
+void Player::collideOnGround(Object3D& world, const Float3& newPos) {
+  if (hits(world, position() + headHeight, newPos + headHeight)) {
+    stopAnimation();
+  } else if (hits(world, position(), newPos)) {
+    stopAnimation();
+    speedForward = speedSide = 0;
+  } else {
+    position() = newPos;
+  }
+}
+
+// A flying player blocked at its feet hops onto an obstacle whose points 10
+// and 20 units above the candidate are free: ten units up and one more
+// frame's movement on, unless that point lies in a cube too.
+void Player::collideFlying(Object3D& world, const Float3& newPos) {
+  if (!hits(world, position(), newPos)) {
+    position() = newPos;
+    return;
+  }
+  stopAnimation();
+  speedForward = speedSide = 0;
+  if (hits(world, position() + hopClearance, newPos + hopClearance) ||
+      hits(world, position() + hopHeight, newPos + hopHeight))
+    return;
+  if (speedVertical > 0) speedVertical = 0;
+  const Float3 hop = newPos + hopHeight + (newPos - position());
+  if (!hits(world, position(), hop)) position() = hop;
+}
+
+void Player::stopAnimation() {
+  model->playing = false;
+  model->currentFrame = 0;
+}
+
+void Player::draw() {
+  if (cameraDistance <= 1) return;
+  glEnable(GL_TEXTURE_2D);
+  glPolygonMode(GL_BACK, GL_LINE);
+  glPolygonMode(GL_FRONT, GL_FILL);
+  glEnable(GL_CULL_FACE);
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glTranslatef(position().x(), position().y(), position().z());
+  rotateXYZ(0, camera.yaw + 180, 0);
+  model->draw();
+  glPopMatrix();
+}
+
+void Player::onKey(int character) {
+  if (character >= 'A' && character <= 'Z') character += 'a' - 'A';
+  if (character == 'o' && cameraDistance > 0) setCameraDistance(cameraDistance - zoomStep);
+  else if (character == 'p' && cameraDistance < zoomFarthest) cameraDistance += zoomStep;
+}
+
+void Player::onMouse(const MouseEvent& event, const Int2& windowSize) {
+  if (event.kind == MOUSE_PRESSED) {
+    if (event.button == 3 && cameraDistance > 0) setCameraDistance(cameraDistance - zoomStep);
+    else if (event.button == 4 && cameraDistance < zoomFarthest)
+      cameraDistance = std::min(cameraDistance + zoomStep, zoomFarthest);
+    return;
+  }
+  if (event.kind != MOUSE_DRAGGED && event.kind != MOUSE_MOVED) return;
+  const Int2 centre(static_cast<int>(0.5f * windowSize.x()), static_cast<int>(0.5f * windowSize.y()));
+  const float pitchSign = isReverseMouseYCamera ? 1.f : -1.f;
+  camera.rotatePitch((event.y - centre.y()) * pitchSign * mouseLookRate);
+  camera.rotateYaw((centre.x() - event.x) * mouseLookRate);
+  if (camera.pitch > pitchLimit) camera.setPitch(pitchLimit);
+  else if (camera.pitch < -pitchLimit) camera.setPitch(-pitchLimit);
+  warpPointer(centre.x(), centre.y());
+}
+
+void Player::centrePointer(const Int2& windowSize) {
+  warpPointer(static_cast<int>(0.5f * windowSize.x()), static_cast<int>(0.5f * windowSize.y()));
+}
+
+void Player::save(BinaryWriter& out) const {
+  for (int axis = 0; axis < 3; ++axis) out.writeFloat(model->position[axis]);
+  out.writeFloat(camera.yaw);
+  out.writeFloat(camera.pitch);
+  out.writeInt32(mvtType);
+}
+
+std::string Player::recordProblem(const unsigned char* record) {
+  static const char* const floatNames[5] = {"position x", "position y", "position z", "camera yaw", "camera pitch"};
+  for (int i = 0; i < 5; ++i) {
+    const float value = BinaryReader::floatAt(record + 4 * i);
+    if (!std::isfinite(value)) return "player " + std::string(floatNames[i]) + " is not a finite number";
+  }
+  const int32_t type = BinaryReader::int32At(record + 20);
+  if (type < MVT_TYPE_WALK || type > MVT_TYPE_NONE)
+    return "player movement type " + std::to_string(type) + " is not 0 to 3";
+  return "";
+}
+
+void Player::load(const unsigned char* record) {
+  const std::string problem = recordProblem(record);
+  CHECK_MSG(problem.empty(), "Player::load: " + problem);
+  for (int axis = 0; axis < 3; ++axis) model->position[axis] = BinaryReader::floatAt(record + 4 * axis);
+  camera.setYaw(BinaryReader::floatAt(record + 12));
+  camera.setPitch(BinaryReader::floatAt(record + 16));
+  mvtType = BinaryReader::int32At(record + 20);
+}
+
+void Player::setMovementType(int type) {
+  CHECK_MSG(type >= MVT_TYPE_WALK && type <= MVT_TYPE_NONE,
+            "Player: movement type " + std::to_string(type) + " is not 0 to 3");
+  mvtType = type;
+  speedForward = speedVertical = speedSide = 0;
+}
+
+void Player::setCameraDistance(float distance) { cameraDistance = distance > 0 ? distance : 0; }
