@@ -6,7 +6,6 @@
 #include <cstdlib>
 
 #include "ScriptHost.h"
-#include "platform/Platform.h"
 #include "support/FatalReport.h"
 
 namespace {
@@ -84,20 +83,26 @@ void* ScriptGuard::allocate(void* data, void* block, size_t oldSize, size_t newS
 }
 
 // Runs every instructionsPerClockLook instructions of a call.
-void ScriptGuard::onInstructions(lua_State* lua, lua_Debug*) {
-  if (platform::monotonicMicroseconds() > of(lua).current.deadline) raiseOvertime(lua);
+void ScriptGuard::onInstructions(lua_State* lua, lua_Debug*) { of(lua).checkTime(lua); }
+
+// Pushes "FILE:LINE: " for the innermost script function running (an engine
+// function called from it has no line), or "".
+static void pushScriptLine(lua_State* lua) {
+  lua_Debug running;
+  for (int level = 0; lua_getstack(lua, level, &running); ++level) {
+    if (lua_getinfo(lua, "Sl", &running) && running.currentline > 0) {
+      lua_pushfstring(lua, "%s:%d: ", running.short_src, running.currentline);
+      return;
+    }
+  }
+  lua_pushstring(lua, "");
 }
 
 // Raised as the script's own error, so that it ends with the script error
 // report of the call, at the line the script was running.
 void ScriptGuard::raiseOvertime(lua_State* lua) {
   const double seconds = static_cast<double>(of(lua).microseconds) / 1e6;
-  lua_Debug running;
-  if (lua_getstack(lua, 0, &running) && lua_getinfo(lua, "Sl", &running) && running.currentline > 0) {
-    lua_pushfstring(lua, "%s:%d: ", running.short_src, running.currentline);
-  } else {
-    lua_pushstring(lua, "");
-  }
+  pushScriptLine(lua);
   lua_pushfstring(lua, "still running after %f seconds, the limit of one call into the script "
                        "(configuration setting script_time_limit)", seconds);
   lua_concat(lua, 2);

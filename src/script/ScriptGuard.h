@@ -13,6 +13,8 @@
 #include <lua.hpp>
 #include <memory>
 
+#include "platform/Platform.h"
+
 struct ScriptLimits {
   static constexpr double defaultSeconds = 10;
   static constexpr size_t defaultMegabytes = 1024;  // far beyond what a game needs
@@ -47,6 +49,12 @@ class ScriptGuard {
   // Ends the current call; `outer` is what begin returned.
   void end(const Call& outer) { current = outer; }
   const Call& call() const { return current; }
+  // Raises the script error "still running after ..." when the current call
+  // has passed its deadline. Also called every instructionsPerClockLook
+  // instructions.
+  void checkTime(lua_State* lua) const {
+    if (platform::monotonicMicroseconds() > current.deadline) raiseOvertime(lua);
+  }
 
   // Whether an allocation was refused since the current call began: the
   // error it raised is the memory report.

@@ -21,7 +21,12 @@ int callBack(ScriptCall& call) {
   callScriptFunction(call.lua, call.anyText(1));
   return 0;
 }
-const std::vector<ScriptFunction> testApi = {{"callBack", callBack, exactly(1)}};
+// pause(): a slow engine function, 50 ms.
+int pause(ScriptCall&) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  return 0;
+}
+const std::vector<ScriptFunction> testApi = {{"callBack", callBack, exactly(1)}, {"pause", pause, exactly(0)}};
 
 class ScriptGuardTest : public testing::Test {
  protected:
@@ -70,6 +75,10 @@ TEST_F(ScriptGuardTest, ACallThatRunsPastTheBoundEndsWithTheReportNamingItAndIts
        "calling function spin'): FILE:2: "},
       {"function inner() end\nfunction lua_loop()\n  callBack('inner') while true do end\nend", "lua_loop", false,
        "calling function lua_loop'): FILE:3: "},
+      // Few instructions, each round a slow engine function: the clock is
+      // looked at there too, not only every so many instructions.
+      {"function lua_loop()\n  while true do pause() end\nend", "lua_loop", false,
+       "calling function lua_loop'): FILE:2: "},
   };
   for (const auto& c : cases) {
     const int64_t start = platform::monotonicMicroseconds();
