@@ -36,25 +36,7 @@ lua_State* ScriptGuard::newState(const ScriptLimits& limits) {
   return lua;
 }
 
-ScriptGuard* ScriptGuard::find(lua_State* lua) {
-  void* data = nullptr;
-  return lua_getallocf(lua, &data) == allocate ? static_cast<ScriptGuard*>(data) : nullptr;
-}
-
-ScriptGuard& ScriptGuard::of(lua_State* lua) {
-  ScriptGuard* guard = find(lua);
-  CHECK_MSG(guard != nullptr, "the script state was not made by ScriptGuard::newState");
-  return *guard;
-}
-
-ScriptGuard::Call ScriptGuard::begin(const char* name, bool whileLoading) {
-  Call outer = current;
-  int64_t deadline = platform::monotonicMicroseconds() + microseconds;
-  current = {name, whileLoading, std::min(deadline, outer.deadline)};
-  refusedBytes = 0;
-  systemRefused = false;
-  return outer;
-}
+void ScriptGuard::notGuarded() { FATAL_ERROR("the script state was not made by ScriptGuard::newState"); }
 
 // Lua's allocation function: a new block has old size 0, a freed one new
 // size 0, and a block that shrinks must not fail.

@@ -32,32 +32,57 @@ class ScriptGuard {
   // fatal report; the fatal report when even that cannot be made.
   static lua_State* newState(const ScriptLimits& limits);
   // The guard of a state made by newState; find gives null for any other state.
-  static ScriptGuard& of(lua_State* lua);
-  static ScriptGuard* find(lua_State* lua);
+  static ScriptGuard& of(lua_State* lua) {
+    ScriptGuard* guard = find(lua);
+    if (guard == nullptr) notGuarded();
+    return *guard;
+  }
+  static ScriptGuard* find(lua_State* lua) {
+    void* data = nullptr;
+    return lua_getallocf(lua, &data) == allocate ? static_cast<ScriptGuard*>(data) : nullptr;
+  }
 
   // A call into the script, named in reports: a global function, or the
   // file's first run (`whileLoading`).
   struct Call {
     const char* name;
     bool whileLoading;
-    int64_t deadline;  // monotonic microseconds
   };
-  // Starts a call and returns the one it interrupts. A call made while
-  // another runs (a script function calling back into the script) keeps the
-  // outer call's deadline.
-  Call begin(const char* name, bool whileLoading);
-  // Ends the current call; `outer` is what begin returned.
-  void end(const Call& outer) { current = outer; }
-  const Call& call() const { return current; }
-  // Raises the script error "still running after ..." when the current call
-  // has passed its deadline. Also called every instructionsPerClockLook
-  // instructions.
-  void checkTime(lua_State* lua) const {
-    if (platform::monotonicMicroseconds() > current.deadline) raiseOvertime(lua);
+  // Starts a call and returns the one it interrupts (no name when none). A
+  // call made while another runs (a script function calling back into the
+  // script) counts in the time of the outermost call.
+  Call begin(const char* name, bool whileLoading) {
+    Call outer = current;
+    current = {name, whileLoading};
+    if (depth++ == 0) deadline = notStarted;
+    return outer;
   }
+  // Ends the current call; `outer` is what begin returned.
+  void end(const Call& outer) {
+    current = outer;
+    if (--depth == 0) deadline = noCall;
+  }
+  const Call& call() const { return current; }
 
-  // Whether an allocation was refused since the current call began: the
-  // error it raised is the memory report.
+  // Looks at the clock: the outermost call's time is counted from its first
+  // look, and once it has passed the bound, raises the script error "still
+  // running after ...". Runs every instructionsPerClockLook instructions and
+  // at every engine function the script calls: a call that does neither
+  // soon ends soon, so calls into the script need not read the clock as
+  // they begin.
+  void checkTime(lua_State* lua) {
+    int64_t now = platform::monotonicMicroseconds();
+    if (deadline == notStarted) deadline = now + microseconds;
+    else if (now > deadline) raiseOvertime(lua);
+  }
+  // The outermost call's deadline in monotonic microseconds; noCall between
+  // calls, notStarted before the call's first look.
+  int64_t currentDeadline() const { return deadline; }
+  static constexpr int64_t noCall = INT64_MAX;
+  static constexpr int64_t notStarted = INT64_MIN;
+
+  // Whether an allocation was refused: the error it raised is the memory
+  // report (a refusal always ends the program).
   bool memoryRefused() const { return refusedBytes != 0; }
   // Ends the program with the report "not enough memory" for the call
   // `name`. Builds its text without allocating, and first gives back the
@@ -72,6 +97,7 @@ class ScriptGuard {
   static void* allocate(void* guard, void* block, size_t oldSize, size_t newSize);
   static void onInstructions(lua_State* lua, lua_Debug* debug);
   static int onPanic(lua_State* lua);
+  [[noreturn]] static void notGuarded();
   static void raiseOvertime(lua_State* lua);  // raises the error, never returns
 
   ScriptLimits bounds;
@@ -80,7 +106,9 @@ class ScriptGuard {
   size_t refusedBytes = 0;    // the size of the refused request; 0 when none
   bool systemRefused = false; // the system, not the limit, said no
   void* stateBlock = nullptr; // the state's first block, freed last by lua_close
-  Call current = {nullptr, false, INT64_MAX};
+  Call current = {nullptr, false};
+  int depth = 0;              // calls running, one inside the other
+  int64_t deadline = noCall;
   // Memory handed back before the report is built, so that the report has
   // room even when the system itself has run out.
   std::unique_ptr<char[]> reserve;

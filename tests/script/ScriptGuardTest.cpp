@@ -95,25 +95,29 @@ TEST_F(ScriptGuardTest, ACallThatRunsPastTheBoundEndsWithTheReportNamingItAndIts
   }
 }
 
-TEST_F(ScriptGuardTest, ACallMadeWhileAnotherRunsKeepsTheOuterDeadline) {
+TEST_F(ScriptGuardTest, ACallMadeWhileAnotherRunsCountsInTheOuterCallsTime) {
   limits.seconds = 5;
   lua_State* lua = ScriptGuard::newState(limits);
   ScriptGuard& guard = ScriptGuard::of(lua);
-  EXPECT_EQ(INT64_MAX, guard.call().deadline) << "no call, no deadline";
-  const int64_t before = platform::monotonicMicroseconds();
+  EXPECT_EQ(ScriptGuard::noCall, guard.currentDeadline());
   ScriptGuard::Call idle = guard.begin("lua_loop", false);
-  const ScriptGuard::Call outer = guard.call();
-  EXPECT_GE(outer.deadline, before + 5000000);
-  EXPECT_LE(outer.deadline, platform::monotonicMicroseconds() + 5000000);
+  EXPECT_EQ(ScriptGuard::notStarted, guard.currentDeadline()) << "a call reads no clock as it begins";
+  const int64_t before = platform::monotonicMicroseconds();
+  guard.checkTime(lua);
+  const int64_t deadline = guard.currentDeadline();
+  EXPECT_GE(deadline, before + 5000000);
+  EXPECT_LE(deadline, platform::monotonicMicroseconds() + 5000000);
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   ScriptGuard::Call interrupted = guard.begin("lua_draw_1", false);
+  guard.checkTime(lua);
   EXPECT_STREQ("lua_draw_1", guard.call().name);
-  EXPECT_EQ(outer.deadline, guard.call().deadline) << "the inner call would give the outer one more time";
+  EXPECT_EQ(deadline, guard.currentDeadline()) << "the inner call would give the outer one more time";
   guard.end(interrupted);
   EXPECT_STREQ("lua_loop", guard.call().name);
-  EXPECT_EQ(outer.deadline, guard.call().deadline);
+  EXPECT_EQ(deadline, guard.currentDeadline());
   guard.end(idle);
-  EXPECT_EQ(INT64_MAX, guard.call().deadline);
+  EXPECT_EQ(nullptr, guard.call().name);
+  EXPECT_EQ(ScriptGuard::noCall, guard.currentDeadline());
   lua_close(lua);
 }
 
