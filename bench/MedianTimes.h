@@ -1,6 +1,6 @@
 #pragma once
-// A console reporter that also remembers the median CPU time of every
-// benchmark run with repetitions, keyed "BM_Name/arg", so that a program
+// A console reporter that also remembers the median CPU time (and counters)
+// of every benchmark run with repetitions, keyed "BM_Name/arg", so that a program
 // can print its ratios at the end. CPU time, because the machines we
 // measure on are shared: waiting for a core is not the code's cost.
 
@@ -14,9 +14,12 @@ class MedianTimes : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs)
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-        times[run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args)] =
-            run.GetAdjustedCPUTime();
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+        const std::string name =
+            run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
+        times[name] = run.GetAdjustedCPUTime();
+        for (const auto& counter : run.counters) counters[name + ":" + counter.first] = counter.second.value;
+      }
     ConsoleReporter::ReportRuns(runs);
   }
   // The median of `a` divided by that of `b`; 0 when either did not run.
@@ -25,6 +28,7 @@ class MedianTimes : public benchmark::ConsoleReporter {
   }
 
   std::map<std::string, double> times;
+  std::map<std::string, double> counters;  // the medians of the counters, keyed "BM_Name/arg:counter"
 };
 
 // Initializes Google Benchmark with the repetitions of all benchmarks

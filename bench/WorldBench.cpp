@@ -153,26 +153,48 @@ inline Float3 flatFloat3(const unsigned char* p) {
 
 bool finite(const Float3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
 
-void decodeFlatZone(BinaryReader& in, int32_t typeCount, FlatWorld& world) {
+// Where a box lies, with the benchmark's region size; the table is only asked.
+const WorldIndexator& regionGeometry() {
+  static CubeTypeManager types;
+  static const WorldIndexator table(types, sizeOneCube * cubesPerRegion, sizeOneCube);
+  return table;
+}
+
+// A box of positive size that lies in `region`, a corner poking 0.01 into the next one allowed.
+bool inRegion(const FlatZone& zone, const Int3& region) {
+  if (!(Float3(0.f, 0.f, 0.f) < zone.size)) return false;
+  Int3 home;
+  return regionGeometry().cornersIn(zone.position, zone.size, region) ||
+         (regionGeometry().homeRegionOf(zone.position, zone.size, home) && home == region);
+}
+
+void decodeFlatZone(BinaryReader& in, int32_t typeCount, const Int3& region, FlatWorld& world) {
   const unsigned char* r = in.take(32, "zone record");
   FlatZone zone{flatFloat3(r), flatFloat3(r + 12), BinaryReader::int32At(r + 24), BinaryReader::int32At(r + 28),
                 noShadowFaces, 0};
   if (!finite(zone.position) || !finite(zone.size)) in.fail(in.offset() - 32, "not a finite box");
+  if (!inRegion(zone, region)) in.fail(in.offset() - 32, "not a box of its region");
   if (zone.id < 0 || zone.id >= typeCount) in.fail(in.offset() - 8, "cube type id out of range");
   uint32_t ends[6];
+  float zero = 0;
   for (int face = 0; face < 6; ++face) {
     int32_t count = in.readInt32("shadow point count");
     if (count == -1) zone.fullyShadowedFaces |= 1 << face;
     if (count > 0) {
       if (uint64_t(count) * 12 > in.bytesLeft()) in.fail(in.offset() - 4, "shadow point count too large");
       const unsigned char* p = in.take(uint64_t(count) * 12, "shadow points");
-      for (int32_t i = 0; i < count; ++i) world.shadowPoints.push_back(flatFloat3(p + 12 * i));
+      for (int32_t i = 0; i < count; ++i) {
+        Float3 point = flatFloat3(p + 12 * i);
+        zero += (point.x() - point.x()) + (point.y() - point.y()) + (point.z() - point.z());
+        world.shadowPoints.push_back(point);
+      }
       zone.shadowFaces = 0;
     } else if (count < -1) {
       in.fail(in.offset() - 4, "negative shadow point count");
     }
     ends[face] = static_cast<uint32_t>(world.shadowPoints.size());
   }
+  if (zero != 0.f) in.fail(in.offset(), "a shadow point is not finite");
   if (zone.shadowFaces == 0) {
     zone.shadowFaces = static_cast<uint32_t>(world.shadowEnds.size());
     world.shadowEnds.insert(world.shadowEnds.end(), ends, ends + 6);
@@ -180,10 +202,10 @@ void decodeFlatZone(BinaryReader& in, int32_t typeCount, FlatWorld& world) {
   world.zones.push_back(zone);
 }
 
-void decodeFlatCell(BinaryReader& in, int32_t typeCount, FlatWorld& world) {
+void decodeFlatCell(BinaryReader& in, int32_t typeCount, const Int3& region, FlatWorld& world) {
   int32_t zones = in.readCount("zone count", 56);
   int32_t extension = in.readCount("extension length", 1);
-  for (int32_t i = 0; i < zones; ++i) decodeFlatZone(in, typeCount, world);
+  for (int32_t i = 0; i < zones; ++i) decodeFlatZone(in, typeCount, region, world);
   in.skip(uint64_t(extension), "extension");
   int32_t objects = in.readCount("object count", 16);
   extension = in.readCount("extension length", 1);
@@ -215,7 +237,11 @@ void decodeFlat(BinaryReader& in, FlatWorld& world) {
   // Never more than the file could hold.
   world.zones.reserve(in.bytesLeft() / 56);
   world.shadowPoints.reserve(in.bytesLeft() / 12);
-  for (long long cell = 0; cell < cells; ++cell) decodeFlatCell(in, typeCount, world);
+  // Cells in file order: x outermost, z innermost.
+  for (int i = 0; i < shape[3]; ++i)
+    for (int j = 0; j < shape[4]; ++j)
+      for (int k = 0; k < shape[5]; ++k)
+        decodeFlatCell(in, typeCount, Int3(shape[0] + i, shape[1] + j, shape[2] + k), world);
 }
 
 std::unique_ptr<FlatWorld> loadFlat(const std::string& path) {

@@ -76,6 +76,15 @@ void lendDevice(ScriptContext& context) {
 
 bool multisamplingWanted(XMLSimple& config) { return !config.getBool("disable_multisampling"); }
 
+ScriptLimits scriptLimitsWanted(XMLSimple& config) {
+  ScriptLimits limits;
+  double seconds = config.getDouble("script_time_limit");
+  if (seconds > 0) limits.seconds = seconds;  // NaN keeps the default too
+  int megabytes = config.getInt("script_memory_limit");
+  if (megabytes > 0) limits.memoryBytes = size_t(megabytes) << 20;
+  return limits;
+}
+
 float changedViewDistance(float viewDistance, bool larger) {
   float d = viewDistance - 400;
   if (larger) return 400 + d * 1.2f;
@@ -93,6 +102,7 @@ LuaManager::LuaManager(const std::string& programPath, bool fullscreen, const st
   // Multisampling is chosen when the window is made: the configuration is
   // read before, and handed to the device manager once it exists.
   XMLSimple config(worldConfigFile);
+  scriptLimits = scriptLimitsWanted(config);
   DeviceManager::create(programPath, "", 800, 600, fullscreen, multisamplingWanted(config));
   deviceManager->config = std::move(config);
   soundManager = new SoundManager(programPath);
@@ -118,7 +128,7 @@ LuaManager::LuaManager(const std::string& programPath, bool fullscreen, const st
 void LuaManager::loadScript(const std::string& fileName) {
   std::cout << "==== Reload script file" << std::endl;
   unloadScript();
-  script = createScriptState(scriptContext, fileName, scriptApi());
+  script = createScriptState(scriptContext, fileName, scriptApi(), scriptLimits);
   worldObjects = new WorldObjects(script, scriptContext, *world);
   world->objects = worldObjects;
   callScriptFunction(script, "lua_onInitGame");

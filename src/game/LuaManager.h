@@ -7,6 +7,7 @@
 #include <string>
 
 #include "src/script/ScriptContext.h"
+#include "src/script/ScriptGuard.h"
 #include "support/GLManager.h"
 #include "support/XMLSimple.h"
 
@@ -34,6 +35,11 @@ void lendDevice(ScriptContext& context);
 // Whether the window is to be multisampled: yes unless the configuration's
 // bool "disable_multisampling" is true.
 bool multisamplingWanted(XMLSimple& config);
+
+// The bounds of the game script: the double "script_time_limit" (seconds
+// one call into the script may run) and the int "script_memory_limit"
+// (MiB the script may hold); absent, zero or negative, the defaults.
+ScriptLimits scriptLimitsWanted(XMLSimple& config);
 
 // The view distance after one click on "smaller" or "larger" in the options menu.
 float changedViewDistance(float viewDistance, bool larger);
@@ -66,6 +72,7 @@ class LuaManager {
   // What the script functions act on; the script state finds it. Its
   // pending savegame names are carried out at the game manager's next pass.
   ScriptContext scriptContext;
+  ScriptLimits scriptLimits;  // from the configuration
   Sprite* mainMenuSprite = nullptr;
   Sprite* optionsMenuSprite = nullptr;
   Sprite* mousePointerSprite = nullptr;

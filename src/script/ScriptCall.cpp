@@ -39,10 +39,14 @@ std::string ScriptCall::anyText(int index) const {
   return text == nullptr ? std::string() : std::string(text, length);
 }
 
-std::string ScriptCall::argumentMessage(int index, const std::string& expected) const {
+std::string ScriptCall::kindOf(lua_State* lua, int index) {
   std::string type = luaL_typename(lua, index);
-  if (type != "nil") type = "a " + type;
-  return std::string(functionName) + ": argument " + std::to_string(index) + " is " + type + ", not " + expected;
+  return type == "nil" ? type : "a " + type;
+}
+
+std::string ScriptCall::argumentMessage(int index, const std::string& expected) const {
+  return std::string(functionName) + ": argument " + std::to_string(index) + " is " + kindOf(lua, index) +
+         ", not " + expected;
 }
 
 void ScriptCall::nullHandle(int index, const HandleNaming& naming) const {

@@ -80,6 +80,8 @@ class ScriptCall {
 
   // "NAME: argument N is TYPE, not EXPECTED", TYPE as "nil", "a string", ...
   std::string argumentMessage(int index, const std::string& expected) const;
+  // The type of the value at `index` as messages write it: "nil", "a string", ...
+  static std::string kindOf(lua_State* lua, int index);
 
   lua_State* const lua;
   ScriptContext& context;

@@ -1,11 +1,14 @@
 #include "ScriptHost.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <type_traits>
 
+#include "ScriptGuard.h"
 #include "ScriptNumbers.h"
+#include "ScriptSource.h"
 #include "support/FatalReport.h"
 
 // The registry key under which a state keeps its context: this variable's address.
@@ -35,6 +38,9 @@ static int dispatch(lua_State* lua) {
     std::string message = countMessage(function.name, argc);
     assertFailed(__DATE__, __FILE__, function.count.condition, __LINE__, __TIME__, message.c_str());
   }
+  // Engine functions can be slow (loading a picture): a loop of few
+  // instructions around one looks at the clock here too.
+  ScriptGuard::of(lua).checkTime(lua);
   ScriptCall call(lua, scriptContext(lua), function.name);
   return function.binding(call);
 }
@@ -53,35 +59,43 @@ static void registerFunctions(lua_State* lua, const std::vector<ScriptFunction>&
 }
 
 lua_State* createScriptState(ScriptContext& context, const std::string& fileName,
-                             const std::vector<ScriptFunction>& api) {
+                             const std::vector<ScriptFunction>& api, const ScriptLimits& limits) {
   context.globalVars.clear();
   context.quitRequested = false;
   context.beginScript();
   std::cout << "Loading script '" << fileName << "' ... " << std::flush;
-  lua_State* lua = luaL_newstate();
-  CHECK_MSG(lua != NULL, "not enough memory for the script state");
+  lua_State* lua = ScriptGuard::newState(limits);
+  ScriptGuard& guard = ScriptGuard::of(lua);
+  // From here on the file's run is the call that reports name.
+  ScriptGuard::Call outer = guard.begin(fileName.c_str(), true);
   lua_pushlightuserdata(lua, const_cast<char*>(&contextKey));
   lua_pushlightuserdata(lua, &context);
   lua_rawset(lua, LUA_REGISTRYINDEX);
   registerFunctions(lua, api);
   // The chunk's own results are of no use: none is kept on the stack.
-  if (luaL_loadfile(lua, fileName.c_str()) != 0 || lua_pcall(lua, 0, 0, 0) != 0) {
+  if (loadScriptSource(lua, fileName) != 0 || lua_pcall(lua, 0, 0, 0) != 0) {
     reportScriptError(lua, fileName.c_str(), true);
   }
+  guard.end(outer);
   std::cout << "done." << std::endl;
   return lua;
 }
 
-// Calls the function on top of the stack, named `functionName`, for one
-// result; any error is the script error report.
-static void callTopForOneResult(lua_State* lua, const std::string& functionName) {
+// Calls the function that `push` puts on the stack, named `functionName`,
+// for one result, within the bounds of one call (the look-up included, as it
+// may need memory); any error is the script error report.
+template <typename Push>
+static void callForOneResult(lua_State* lua, const std::string& functionName, Push push) {
+  ScriptGuard& guard = ScriptGuard::of(lua);
+  ScriptGuard::Call outer = guard.begin(functionName.c_str(), false);
+  push();
   if (lua_pcall(lua, 0, 1, 0) != 0) reportScriptError(lua, functionName.c_str(), false);
+  guard.end(outer);
 }
 
-// Pushes the global `functionName` and calls it for one result.
+// The global `functionName`, called for one result.
 static void callForOneResult(lua_State* lua, const std::string& functionName) {
-  lua_getfield(lua, LUA_GLOBALSINDEX, functionName.c_str());
-  callTopForOneResult(lua, functionName);
+  callForOneResult(lua, functionName, [&] { lua_getfield(lua, LUA_GLOBALSINDEX, functionName.c_str()); });
 }
 
 void callScriptFunction(lua_State* lua, const std::string& functionName) {
@@ -95,15 +109,16 @@ int keepFunctionName(lua_State* lua, const std::string& functionName) {
 }
 
 void callScriptFunction(lua_State* lua, int nameKey, const std::string& functionName) {
-  lua_rawgeti(lua, LUA_REGISTRYINDEX, nameKey);
-  lua_gettable(lua, LUA_GLOBALSINDEX);
-  callTopForOneResult(lua, functionName);
+  callForOneResult(lua, functionName, [&] {
+    lua_rawgeti(lua, LUA_REGISTRYINDEX, nameKey);
+    lua_gettable(lua, LUA_GLOBALSINDEX);
+  });
   lua_pop(lua, 1);
 }
 
 int callScriptFunctionForNumber(lua_State* lua, const std::string& functionName) {
   callForOneResult(lua, functionName);
-  CHECK(lua_isnumber(lua, -1));
+  CHECK_MSG(lua_isnumber(lua, -1), functionName + " returned " + ScriptCall::kindOf(lua, -1) + ", not a number");
   double number = lua_tonumber(lua, -1);
   int64_t value = 0;
   if (!roundToInteger(number, Rounding::NearestEven, INT32_MIN, INT32_MAX, value)) {
@@ -115,8 +130,14 @@ int callScriptFunctionForNumber(lua_State* lua, const std::string& functionName)
 }
 
 // The error value as text; Lua has none for values other than strings and
-// numbers, so those are described by their type.
+// numbers, so those are described by their type. A number is written here as
+// Lua writes it, without asking the state for memory.
 static std::string errorText(lua_State* lua) {
+  if (lua_type(lua, -1) == LUA_TNUMBER) {
+    char number[32];
+    std::snprintf(number, sizeof number, LUA_NUMBER_FMT, lua_tonumber(lua, -1));
+    return number;
+  }
   size_t length = 0;
   const char* text = lua_tolstring(lua, -1, &length);
   if (text != nullptr) return std::string(text, length);
@@ -125,6 +146,8 @@ static std::string errorText(lua_State* lua) {
 
 void reportScriptError(lua_State* lua, const char* functionName, bool whileLoading) {
   CHECK(functionName != NULL);
+  ScriptGuard* guard = ScriptGuard::find(lua);
+  if (guard != nullptr && guard->memoryRefused()) guard->reportOutOfMemory(functionName, whileLoading);
   std::string message = "lua ('";
   message += whileLoading ? "in file " : "calling function ";
   message += functionName;

@@ -14,6 +14,7 @@
 
 #include "ScriptCall.h"
 #include "ScriptContext.h"
+#include "ScriptGuard.h"
 
 // How many arguments a script function takes, and the condition its report
 // names when a call gives another number (null: any number is right).
@@ -58,10 +59,12 @@ struct ScriptFunction {
 // clearing its quit request, its object types and its current object),
 // prints "Loading script 'FILE' ... ", registers `api` in its order, runs
 // `fileName` and prints "done.". Any error in the file is the script error
-// report. The context must outlive the state; the
-// caller closes the state (lua_close).
+// report; so is a precompiled file (only source is run). The state's memory
+// and every call into it, the file's run included, are bounded by `limits`
+// (ScriptGuard.h). The context must outlive the state; the caller closes
+// the state (lua_close).
 lua_State* createScriptState(ScriptContext& context, const std::string& fileName,
-                             const std::vector<ScriptFunction>& api);
+                             const std::vector<ScriptFunction>& api, const ScriptLimits& limits = ScriptLimits());
 
 // The context a state was created for.
 ScriptContext& scriptContext(lua_State* lua);
@@ -82,5 +85,6 @@ int keepFunctionName(lua_State* lua, const std::string& functionName);
 void callScriptFunction(lua_State* lua, int nameKey, const std::string& functionName);
 
 // The script error report for the error value on top of the stack, raised
-// while running the file `name` (whileLoading) or calling the function `name`.
+// while running the file `name` (whileLoading) or calling the function `name`;
+// "not enough memory" when the state's memory ran out.
 [[noreturn]] void reportScriptError(lua_State* lua, const char* functionName, bool whileLoading);

@@ -19,6 +19,7 @@ const size_t pointBytes = 12;
 // Position, size, type id and reserved field.
 const size_t fixedRecordBytes = 32;
 
+const char* const shadowFaceNames[6] = {"-x", "+x", "-y", "+y", "-z", "+z"};
 const char* const shadowCountFields[6] = {"-x shadow point count", "+x shadow point count",
                                           "-y shadow point count", "+y shadow point count",
                                           "-z shadow point count", "+z shadow point count"};
@@ -142,8 +143,11 @@ std::string CubeZone::typeIdProblem(int cubeTypeCount) const {
          " cube types)";
 }
 
+std::string CubeZone::describe() const { return "zone at " + text(position) + " of size " + text(size); }
+
 std::string CubeZone::worldFileProblem(int cubeTypeCount) const {
-  if (!hasFiniteBox()) return "zone at " + text(position) + " of size " + text(size) + " is not a finite box";
+  if (!hasFiniteBox()) return describe() + " is not a finite box";
+  if (!isPossibleBox()) return describe() + " has a side of zero or less";
   if (!fitsWorldFile(cubeTypeCount)) return "zone at " + text(position) + ": " + typeIdProblem(cubeTypeCount);
   return "";
 }
@@ -157,15 +161,30 @@ void CubeZone::read(BinaryReader& in, int cubeTypeCount) {
   reserved = BinaryReader::int32At(fixed + 28);
   if (!fitsWorldFile(cubeTypeCount)) {
     if (!hasFiniteBox()) in.fail(at, worldFileProblem(cubeTypeCount));
+    if (!isPossibleBox()) in.fail(at + 12, worldFileProblem(cubeTypeCount));
     in.fail(at + 24, typeIdProblem(cubeTypeCount));
   }
   readShadowFaces(in);
+}
+
+// Refuses the first shadow point that is not finite, `at` being the offset of
+// each face's first point.
+static void refuseInfinitePoint(const BinaryReader& in, const unsigned char* const points[6],
+                                const size_t counts[6], const uint64_t at[6]) {
+  for (int face = 0; face < 6; ++face)
+    for (size_t i = 0; i < counts[face]; ++i) {
+      Float3 point = float3At(points[face] + i * pointBytes);
+      if (!allFinite(point, point))
+        in.fail(at[face] + i * pointBytes,
+                std::string(shadowFaceNames[face]) + " shadow point " + text(point) + " is not finite");
+    }
 }
 
 // The points of every face are found first, so that they go into one block.
 void CubeZone::readShadowFaces(BinaryReader& in) {
   const unsigned char* points[6] = {};
   size_t counts[6];
+  uint64_t pointsAt[6] = {};
   for (int face = 0; face < 6; ++face) {
     int32_t count = in.readInt32(shadowCountFields[face]);
     faceFullyShadowed[face] = count == fullyShadowedMark;
@@ -177,12 +196,19 @@ void CubeZone::readShadowFaces(BinaryReader& in) {
       in.fail(at, std::string(shadowCountFields[face]) + " " + std::to_string(count) + " exceeds the " +
                       std::to_string(in.bytesLeft()) + " bytes left");
     counts[face] = static_cast<size_t>(count);
+    pointsAt[face] = at + 4;
     points[face] = in.take(counts[face] * pointBytes, "shadow points");
   }
   bool anyPoints = std::any_of(counts, counts + 6, [](size_t count) { return count > 0; });
+  float zero = 0;  // the points' x - x, summed while they are copied: 0 unless one is not finite
   shadowBlock.reset(!anyPoints ? nullptr : ShadowBlock::make(counts, [&](int face, Float3* out) {
-    for (size_t i = 0; i < counts[face]; ++i) new (out + i) Float3(float3At(points[face] + i * pointBytes));
+    for (size_t i = 0; i < counts[face]; ++i) {
+      Float3 point = float3At(points[face] + i * pointBytes);
+      zero += (point.x() - point.x()) + (point.y() - point.y()) + (point.z() - point.z());
+      new (out + i) Float3(point);
+    }
   }));
+  if (zero != 0.f) refuseInfinitePoint(in, points, counts, pointsAt);
 }
 
 void CubeZone::write(BinaryWriter& out) const {

@@ -57,10 +57,13 @@ class CubeZone {
   void read(BinaryReader& in, int cubeTypeCount);
   void write(BinaryWriter& out) const;
   // Whether the reader takes the zone back from a world file of
-  // `cubeTypeCount` types: a finite box and an existing type.
-  bool fitsWorldFile(int cubeTypeCount) const { return hasFiniteBox() && id >= 0 && id < cubeTypeCount; }
+  // `cubeTypeCount` types: a finite box with sides above zero and an
+  // existing type. (Where it lies is the region table's business.)
+  bool fitsWorldFile(int cubeTypeCount) const { return isPossibleBox() && id >= 0 && id < cubeTypeCount; }
   // Why it does not ("" when it does).
   std::string worldFileProblem(int cubeTypeCount) const;
+  // "zone at (x, y, z) of size (x, y, z)", for messages.
+  std::string describe() const;
 
   // True when the point lies in the box, borders included. Zones of
   // non-collidable types contain nothing, nor do zones whose type was
@@ -87,6 +90,7 @@ class CubeZone {
 
  private:
   bool hasFiniteBox() const;
+  bool isPossibleBox() const { return hasFiniteBox() && Float3(0.f, 0.f, 0.f) < size; }
   std::string typeIdProblem(int cubeTypeCount) const;
   // The six face entries of a zone record.
   void readShadowFaces(BinaryReader& in);

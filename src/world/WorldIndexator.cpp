@@ -93,34 +93,41 @@ WorldRegion& WorldIndexator::getRegion(const Int3& posIndex) {
   return *wr;
 }
 
-Int3 WorldIndexator::regionIndexOf(const Float3& position) const {
+Int3 WorldIndexator::regionOf(const Float3& position) const {
   return Int3(regionCoordinate(position.x(), sizeOneRegion), regionCoordinate(position.y(), sizeOneRegion),
-              regionCoordinate(position.z(), sizeOneRegion)) -
-         tableRegionOrigin;
+              regionCoordinate(position.z(), sizeOneRegion));
 }
 
-bool WorldIndexator::findRegionForBox(const Float3& centre, const Float3& size, Int3& tableIndex) {
+Int3 WorldIndexator::regionIndexOf(const Float3& position) const { return regionOf(position) - tableRegionOrigin; }
+
+bool WorldIndexator::homeRegionOf(const Float3& centre, const Float3& size, Int3& regionIndex) const {
   Float3 lo = centre - size * 0.5f;
   Float3 hi = size * 0.5f + centre;
-  Int3 a = regionIndexOf(lo);
-  Int3 b = regionIndexOf(hi);
+  Int3 a = regionOf(lo);
+  Int3 b = regionOf(hi);
   // A box that pokes at most 0.01 into the next region belongs to the region
   // of its other corner.
   auto toleratedIn = [&](const Float3& corner, const Int3& region) {
     for (float ox : borderTolerance)
       for (float oy : borderTolerance)
         for (float oz : borderTolerance)
-          if (regionIndexOf(corner + Float3(ox, oy, oz)) == region) return true;
+          if (regionOf(corner + Float3(ox, oy, oz)) == region) return true;
     return false;
   };
-  Int3 chosen;
   if (a == b || toleratedIn(hi, a)) {
-    chosen = a;
+    regionIndex = a;
   } else if (toleratedIn(lo, b)) {
-    chosen = b;
+    regionIndex = b;
   } else {
     return false;
   }
+  return true;
+}
+
+bool WorldIndexator::findRegionForBox(const Float3& centre, const Float3& size, Int3& tableIndex) {
+  Int3 chosen;
+  if (!homeRegionOf(centre, size, chosen)) return false;
+  chosen -= tableRegionOrigin;
   if (!isInTable(chosen)) {
     Int3 lowEndGrowth;
     if (!ensureInTable(chosen + tableRegionOrigin, &lowEndGrowth)) return false;
@@ -360,6 +367,13 @@ void WorldIndexator::readTableShape(BinaryReader& in, Int3& origin, Int3& size) 
                          std::to_string(in.bytesLeft()) + " bytes left");
 }
 
+bool WorldIndexator::fitsByTolerance(const CubeZone& zone, const Int3& regionIndex, std::string& problem) const {
+  Int3 home;
+  if (homeRegionOf(zone.position, zone.size, home) && home == regionIndex) return true;
+  problem = zone.describe() + " does not fit in region " + text(regionIndex) + ", which holds it";
+  return false;
+}
+
 void WorldIndexator::read(BinaryReader& in) {
   resetTable();
   Int3 origin, size;
@@ -371,17 +385,24 @@ void WorldIndexator::read(BinaryReader& in) {
     for (int j = 0; j < size.y(); ++j)
       for (int k = 0; k < size.z(); ++k) {
         WorldRegion& region = *tableRegions[cellIndex(Int3(i, j, k), tableRegionSize)];
-        region.readZones(in, cubeTypeCount);
+        const Int3 regionIndex = Int3(i, j, k) + origin;
+        region.readZones(in, cubeTypeCount,
+                         [&](const CubeZone& zone, std::string& problem) { return fitsIn(zone, regionIndex, problem); });
         region.readObjects(in);
         if (progress) progress(TableWork::Loading, ++done, tableRegions.size());
       }
 }
 
 std::string WorldIndexator::worldFileProblem() const {
-  for (const std::unique_ptr<WorldRegion>& region : tableRegions) {
-    std::string problem = region->worldFileProblem(cubeTypes.count());
-    if (!problem.empty()) return problem;
-  }
+  for (int i = 0; i < tableRegionSize.x(); ++i)
+    for (int j = 0; j < tableRegionSize.y(); ++j)
+      for (int k = 0; k < tableRegionSize.z(); ++k) {
+        const WorldRegion& region = *tableRegions[cellIndex(Int3(i, j, k), tableRegionSize)];
+        std::string problem = region.worldFileProblem(cubeTypes.count());
+        for (const CubeZone& zone : region.cubeZones)
+          if (problem.empty()) fitsIn(zone, Int3(i, j, k) + tableRegionOrigin, problem);
+        if (!problem.empty()) return problem;
+      }
   return "";
 }
 

@@ -55,6 +55,22 @@ class WorldIndexator {
   // to reach it; false when the box spans two regions or lies beyond the
   // table's limits.
   bool findRegionForBox(const Float3& centre, const Float3& size, Int3& tableIndex);
+  // The region index (not the table index) of the one region that holds the
+  // box, a corner poking up to 0.01 into the next region allowed; false when
+  // the box spans two regions. The table is not changed.
+  bool homeRegionOf(const Float3& centre, const Float3& size, Int3& regionIndex) const;
+  // Whether both corners of a box of positive size lie in the region of
+  // index `regionIndex`, found as homeRegionOf finds them: the quick answer
+  // for almost every zone read.
+  bool cornersIn(const Float3& centre, const Float3& size, const Int3& regionIndex) const {
+    for (int axis = 0; axis < 3; ++axis) {
+      float half = size[axis] * 0.5f;
+      float lo = (centre[axis] - half) / sizeOneRegion, hi = (half + centre[axis]) / sizeOneRegion;
+      float r = static_cast<float>(regionIndex[axis]);
+      if (!(r <= lo && hi < r + 1)) return false;  // floor(q) is r exactly when r <= q < r + 1; NaN fails
+    }
+    return true;
+  }
 
   // Files a zone into its region. False when the zone spans two regions; false
   // with a line on standard output when it lies beyond the table's limits or
@@ -112,7 +128,7 @@ class WorldIndexator {
   // The region table section of a world file. Reading replaces the table.
   void write(BinaryWriter& out) const;
   // Reads the zones' type ids against the types' count, reporting through
-  // `progress`.
+  // `progress`. A zone must belong to the region that holds it.
   void read(BinaryReader& in);
   // What keeps the table out of a world file, as the reader would refuse it
   // ("" when nothing).
@@ -130,6 +146,15 @@ class WorldIndexator {
   TableProgress progress;  // optional
 
  private:
+  // The region index of a world position.
+  Int3 regionOf(const Float3& position) const;
+  // Whether a zone may lie in the region of index `regionIndex`: it must
+  // belong there, as findRegionForBox would file it; `problem` says why not.
+  bool fitsIn(const CubeZone& zone, const Int3& regionIndex, std::string& problem) const {
+    return cornersIn(zone.position, zone.size, regionIndex) || fitsByTolerance(zone, regionIndex, problem);
+  }
+  // Whether a zone that cornersIn refuses lies in the region all the same.
+  bool fitsByTolerance(const CubeZone& zone, const Int3& regionIndex, std::string& problem) const;
   // Position in tableRegions of a table index in a table of `size`.
   static size_t cellIndex(const Int3& tableIndex, const Int3& size);
   // Moves the low end by `lowEndChange` and the far end by `farEndChange`

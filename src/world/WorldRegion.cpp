@@ -49,14 +49,18 @@ bool WorldRegion::removeObject(const CustomObject* object) {
   return true;
 }
 
-void WorldRegion::readZones(BinaryReader& in, int cubeTypeCount) {
+void WorldRegion::readZones(BinaryReader& in, int cubeTypeCount,
+                            const std::function<bool(const CubeZone&, std::string& problem)>& fitsHere) {
   changed();
   int32_t count = in.readCount("zone count", minZoneRecordBytes);
   int32_t extension = in.readCount("zone record extension length", 1);
   cubeZones.reserve(cubeZones.size() + static_cast<size_t>(count));
   for (int32_t i = 0; i < count; ++i) {
+    uint64_t at = in.offset();
     cubeZones.emplace_back();
     cubeZones.back().read(in, cubeTypeCount);
+    std::string problem;
+    if (!fitsHere(cubeZones.back(), problem)) in.fail(at, problem);
   }
   in.skip(static_cast<uint64_t>(extension), "zone record extension");
 }

@@ -9,6 +9,7 @@
 // a freed one lay in memory never shows that one's revision.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,7 +30,9 @@ struct WorldRegion {
 
   // The two records of the region in a world file: a count, an extension
   // length (written as 0, skipped when read), the records, the extension.
-  void readZones(BinaryReader& in, int cubeTypeCount);
+  // `fitsHere` says whether a zone read may lie in this region, and why not.
+  void readZones(BinaryReader& in, int cubeTypeCount,
+                 const std::function<bool(const CubeZone&, std::string& problem)>& fitsHere);
   void readObjects(BinaryReader& in);
   void writeZones(BinaryWriter& out) const;
   void writeObjects(BinaryWriter& out) const;

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <iostream>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -63,10 +64,12 @@ GameProcess::~GameProcess() {
 bool GameProcess::running() {
   if (exited_) return false;
   int status = 0;
-  if (waitpid(pid_, &status, WNOHANG) == pid_) {
+  rusage usage{};
+  if (wait4(pid_, &status, WNOHANG, &usage) == pid_) {
     if (droppedByTheXServer(status)) return true;
     exited_ = true;
     status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    peakKiB_ = usage.ru_maxrss;
     return false;
   }
   return true;

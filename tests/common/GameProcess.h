@@ -42,6 +42,8 @@ class GameProcess {
   std::string out();  // standard output so far
   std::string err();  // standard error so far
   pid_t pid() const { return pid_; }
+  // The program's peak resident memory, once it has ended; -1 before.
+  long peakMemoryKiB() const { return peakKiB_; }
 
  private:
   void xdotool(const std::vector<std::string>& args);
@@ -52,6 +54,7 @@ class GameProcess {
   int restarts_ = 0;
   pid_t pid_ = -1;
   int status_ = -1;
+  long peakKiB_ = -1;
   bool exited_ = false;
   std::string window_;
   bool focused_ = false;

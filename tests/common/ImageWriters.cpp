@@ -5,6 +5,10 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include <gtest/gtest.h>
+
+#include "TempDir.h"
+
 namespace {
 
 // Plain-data half of the PNG writer: libpng's errors jump back here.
@@ -95,6 +99,19 @@ bool writeJpeg(const std::string& path, int width, int height, int components,
   jpeg_finish_compress(&info);
   jpeg_destroy_compress(&info);
   return std::fclose(file) == 0;
+}
+
+std::string jpegClaiming(const std::string& path, bool progressive, int width, int height) {
+  EXPECT_TRUE(writeJpeg(path, 16, 16, 3, std::vector<unsigned char>(16 * 16 * 3, 90), progressive));
+  std::string bytes = readFile(path);
+  for (size_t at = 2; at + 9 < bytes.size(); at += 2 + (size_t(uint8_t(bytes[at + 2])) << 8 | uint8_t(bytes[at + 3]))) {
+    const uint8_t marker = uint8_t(bytes[at + 1]);
+    if (marker != 0xC0 && marker != 0xC2) continue;
+    bytes.replace(at + 5, 4, {char(height >> 8), char(height & 255), char(width >> 8), char(width & 255)});
+    return bytes;
+  }
+  ADD_FAILURE() << "no frame header in " << path;
+  return bytes;
 }
 
 std::string tgaBytes(const TgaHeaderFields& h, const std::vector<unsigned char>& rest) {

@@ -36,6 +36,11 @@ bool writePicture(const std::string& path, int width, int height, bool alpha,
 bool writeJpeg(const std::string& path, int width, int height, int components,
                const std::vector<unsigned char>& pixels, bool progressive = false);
 
+// The bytes of a 16 x 16 JPEG written at `path` (baseline or progressive)
+// whose frame header then claims `width` x `height`: a file that lies about
+// its size, as a hostile game folder's may.
+std::string jpegClaiming(const std::string& path, bool progressive, int width, int height);
+
 // The 18-byte TGA header. Sides are written as signed 16-bit values.
 struct TgaHeaderFields {
   int idLength = 0;

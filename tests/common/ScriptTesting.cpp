@@ -37,6 +37,21 @@ double globalNumber(lua_State* lua, const char* name) {
   return value;
 }
 
+std::string precompiledChunk(const std::string& source) {
+  lua_State* lua = luaL_newstate();
+  EXPECT_EQ(0, luaL_loadstring(lua, source.c_str()));
+  std::string chunk;
+  lua_dump(
+      lua,
+      [](lua_State*, const void* bytes, size_t size, void* out) {
+        static_cast<std::string*>(out)->append(static_cast<const char*>(bytes), size);
+        return 0;
+      },
+      &chunk);
+  lua_close(lua);
+  return chunk;
+}
+
 std::string globalText(lua_State* lua, const char* name) {
   lua_getfield(lua, LUA_GLOBALSINDEX, name);
   size_t length = 0;

@@ -33,6 +33,10 @@ void runChunk(lua_State* lua, const std::string& code);
 // runs in lua_manage after that. `log` starts empty.
 std::string loggingObjectTypes(const std::vector<int>& types, const std::string& extraManage = "");
 
+// `source` compiled into a precompiled chunk, as luac would write it: a file
+// that plain Lua 5.1 would load and run.
+std::string precompiledChunk(const std::string& source);
+
 class ScriptTest : public testing::Test {
  protected:
   // Writes `text` as world.lua in the test's folder and creates its state

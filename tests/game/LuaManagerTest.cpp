@@ -42,3 +42,28 @@ TEST(LuaManager, MultisamplingIsOnUnlessTheConfigurationTurnsItOff) {
     EXPECT_EQ(c.wanted, multisamplingWanted(config)) << c.bools;
   }
 }
+
+TEST(LuaManager, ScriptBoundsComeFromTheConfigurationOrTheirDefaults) {
+  TempDir dir;
+  const struct {
+    const char* entries;
+    double seconds;
+    size_t megabytes;
+  } cases[] = {{"", 10, 1024},
+               {"<double><script_time_limit>0.5</script_time_limit></double>"
+                "<int><script_memory_limit>16</script_memory_limit></int>",
+                0.5, 16},
+               {"<double><script_time_limit>0</script_time_limit></double>"
+                "<int><script_memory_limit>-3</script_memory_limit></int>",
+                10, 1024},
+               {"<double><script_time_limit>-1</script_time_limit></double>"
+                "<int><script_memory_limit>4096</script_memory_limit></int>",
+                10, 4096},
+               {"<int><script_time_limit>3</script_time_limit></int>", 10, 1024}};  // the wrong group
+  for (const auto& c : cases) {
+    XMLSimple config(dir.write("world.xml", std::string("<config>") + c.entries + "</config>"));
+    ScriptLimits limits = scriptLimitsWanted(config);
+    EXPECT_EQ(c.seconds, limits.seconds) << c.entries;
+    EXPECT_EQ(c.megabytes << 20, limits.memoryBytes) << c.entries;
+  }
+}

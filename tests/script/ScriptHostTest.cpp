@@ -215,8 +215,9 @@ TEST_F(ScriptHostTest, MissingFileNonNumberResultAndNamelessReport) {
     const char* report;
   };
   const Case cases[] = {
-      {"'three'", "\nCondition: lua_isnumber(lua, -1)\n"},
-      {"nil", "\nCondition: lua_isnumber(lua, -1)\n"},
+      {"'three'", "\nCondition: lua_isnumber(lua, -1)\nMessage: lua_getNbObjects returned a string, not a number\n"},
+      {"nil", "\nCondition: lua_isnumber(lua, -1)\nMessage: lua_getNbObjects returned nil, not a number\n"},
+      {"{}", "\nCondition: lua_isnumber(lua, -1)\nMessage: lua_getNbObjects returned a table, not a number\n"},
       {"3e9", "\nMessage: lua_getNbObjects returned 3000000000, which is not a 32-bit integer\n"},
       {"0/0", "which is not a 32-bit integer\n"},
   };

@@ -153,20 +153,6 @@ TEST(ImageLoader, PngCrashersLoadOrEndWithTheReport) {
   }
 }
 
-// A JPEG written with libjpeg whose frame header (SOF) then claims other sides.
-std::string jpegClaiming(const std::string& path, bool progressive, int width, int height) {
-  EXPECT_TRUE(writeJpeg(path, 16, 16, 3, Bytes(16 * 16 * 3, 90), progressive));
-  std::string bytes = readFile(path);
-  for (size_t at = 2; at + 9 < bytes.size(); at += 2 + (size_t(uint8_t(bytes[at + 2])) << 8 | uint8_t(bytes[at + 3]))) {
-    const uint8_t marker = uint8_t(bytes[at + 1]);
-    if (marker != 0xC0 && marker != 0xC2) continue;
-    bytes.replace(at + 5, 4, {char(height >> 8), char(height & 255), char(width >> 8), char(width & 255)});
-    return bytes;
-  }
-  ADD_FAILURE() << "no frame header in " << path;
-  return bytes;
-}
-
 // A PNG written with libpng whose header (IHDR) then claims other sides.
 std::string pngClaiming(const std::string& path, int colourType, bool interlaced, int width, int height) {
   PngPicture png;

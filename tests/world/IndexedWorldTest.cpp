@@ -32,9 +32,10 @@ std::string emptyWorld() {
   return bytes;
 }
 
-std::string smallWorld() {
+// Zones are filed by region, so a world is read with the region size it was made with.
+std::string smallWorld(float sizeOneRegion = 16.f) {
   CubeTypeManager types;
-  WorldIndexator table(types, 16.f, 1.f);
+  WorldIndexator table(types, sizeOneRegion, 1.f);
   buildSmallWorld(table);
   return worldBytes(table);
 }
@@ -272,7 +273,7 @@ TEST(WorldFile, AWorldItsReaderWouldRefuseIsNotSaved) {
 
 TEST(IndexedWorld, PlacesZonesAndObjectsAndClearsRegionsButNotTypes) {
   TempDir dir;
-  std::string path = dir.write("world.dat", smallWorld());
+  std::string path = dir.write("world.dat", smallWorld(8.f));
   withWorld(path, [&](IndexedWorld& world) {
     EXPECT_EQ(16, world.cubesPerRegion());
     EXPECT_EQ(8.f, world.sizeOneRegion);
@@ -284,7 +285,7 @@ TEST(IndexedWorld, PlacesZonesAndObjectsAndClearsRegionsButNotTypes) {
     });
     EXPECT_EQ(2, std::count(refused.begin(), refused.end(), '\n')) << refused;
     EXPECT_TRUE(world.addObject(Float3(4.f, 4.f, 4.f), 7));
-    const WorldRegion& region = worldIndexator->getRegion(Int3(2, 1, 1));
+    const WorldRegion& region = worldIndexator->getRegion(worldIndexator->regionIndexOf(Float3(1.f, 1.f, 1.f)));
     EXPECT_EQ(1, region.cubeZones.back().id);
     EXPECT_EQ(0, region.cubeZones.back().reserved);
     EXPECT_EQ(7, region.objects.back()->type);

@@ -89,6 +89,10 @@ TEST_F(WorldIndexatorTest, ZonesAndObjectsAWorldFileCouldNotHoldAreRefusedWithOn
        "Placement refused: zone at (1.5, 1.5, 1.5): cube type id -1 is out of range (the world has 2 cube types)\n"},
       {[&] { return table.addCubeZone(CubeZone(0, Float3(1.f, 1.f, 1.f), Float3(1.f, INFINITY, 1.f))); },
        "Placement refused: zone at (1, 1, 1) of size (1, inf, 1) is not a finite box\n"},
+      {[&] { return table.addCubeZone(CubeZone(0, Float3(1.f, 1.f, 1.f), Float3(1.f, 1.f, 0.f))); },
+       "Placement refused: zone at (1, 1, 1) of size (1, 1, 0) has a side of zero or less\n"},
+      {[&] { return table.addCubeZone(CubeZone(0, Float3(1.f, 1.f, 1.f), Float3(-2.f, 1.f, 1.f))); },
+       "Placement refused: zone at (1, 1, 1) of size (-2, 1, 1) has a side of zero or less\n"},
       {[&] { return table.addObject(CustomObject(Float3(1.f, 2.f, 3.f), maxCustomObjectTypes)); },
        "Placement refused: object at (1, 2, 3): object type 65536 is out of range (0 to 65535)\n"},
       {[&] { return table.addObject(CustomObject(Float3(1.f, 2.f, 3.f), -4)); },
@@ -101,6 +105,16 @@ TEST_F(WorldIndexatorTest, ZonesAndObjectsAWorldFileCouldNotHoldAreRefusedWithOn
   }
   for (const std::unique_ptr<WorldRegion>& region : table.tableRegions) EXPECT_TRUE(region->isEmpty());
   EXPECT_TRUE(table.addObject(CustomObject(Float3(1.f, 2.f, 3.f), maxCustomObjectTypes - 1)));
+}
+
+// Only the reader and the editing operations file zones, so this takes a
+// zone put where it does not belong by hand: the writer refuses what the
+// reader would.
+TEST_F(WorldIndexatorTest, AZoneOutsideTheRegionThatHoldsItKeepsTheTableOutOfAWorldFile) {
+  EXPECT_EQ("", table.worldFileProblem());
+  table.getRegion(Int3(1, 1, 1)).cubeZones.push_back(unitZone(40, 0, 0));
+  EXPECT_EQ("zone at (40.5, 0.5, 0.5) of size (1, 1, 1) does not fit in region (0, 0, 0), which holds it",
+            table.worldFileProblem());
 }
 
 TEST_F(WorldIndexatorTest, PlacementsBeyondTheTableLimitsAreRefusedWithOneLine) {

@@ -21,6 +21,19 @@ std::string patched(std::string bytes, size_t offset, int32_t value) {
   return bytes.replace(offset, 4, int32Bytes(value));
 }
 
+std::string patchedFloat(std::string bytes, size_t offset, float value) {
+  return bytes.replace(offset, 4, floatBytes(value));
+}
+
+// The bytes with the shadow point count at `offset` set to the number of
+// `points`, which follow it.
+std::string withShadowPoints(std::string bytes, size_t offset, const std::vector<Float3>& points) {
+  std::string record = int32Bytes(int32_t(points.size()));
+  for (const Float3& point : points)
+    for (int axis = 0; axis < 3; ++axis) record += floatBytes(point[axis]);
+  return bytes.replace(offset, 4, record);
+}
+
 // The 165 bytes of an empty world.
 std::string emptyWorld() {
   CubeTypeManager types;
@@ -29,7 +42,8 @@ std::string emptyWorld() {
 }
 
 // One cube type named "a" on every face (bytes 13 to 46), the table at 47,
-// and in the first cell a zone (record at 79, type id at 103) and an object
+// and in the first cell a unit zone at (-0.5, -0.5, -0.5) (record at 79,
+// size at 91, type id at 103, +y shadow point count at 123) and an object
 // (record at 143, type at 155).
 std::string oneZoneWorld() {
   CubeTypeManager types;
@@ -75,6 +89,7 @@ TEST(WorldTool, EveryTruncationOfASmallWorldIsRefusedWithAMessage) {
 TEST(WorldTool, DamagedFilesAreRefusedWithFileByteAndProblem) {
   const std::string empty = emptyWorld(), one = oneZoneWorld();
   const std::string limits = "exceeds the limits of 4096 regions on an axis and 1048576 in all";
+  const std::string misfit = "does not fit in region (-1, -1, -1), which holds it";
   struct Case {
     std::string content;
     std::string message;
@@ -107,6 +122,20 @@ TEST(WorldTool, DamagedFilesAreRefusedWithFileByteAndProblem) {
                                        std::to_string(one.size() - 119) + " bytes left"},
       {patched(one, 155, -1), "byte 155: object type -1 is out of range (0 to 65535)"},
       {patched(one, 155, 70000), "byte 155: object type 70000 is out of range (0 to 65535)"},
+      // Geometry no zone can have.
+      {patchedFloat(one, 95, 0.f), "byte 91: zone at (-0.5, -0.5, -0.5) of size (1, 0, 1) has a side of zero or less"},
+      {patchedFloat(one, 91, -1.f),
+       "byte 91: zone at (-0.5, -0.5, -0.5) of size (-1, 1, 1) has a side of zero or less"},
+      {patchedFloat(one, 79, 3e38f), "byte 79: zone at (3e+38, -0.5, -0.5) of size (1, 1, 1) " + misfit},
+      {patchedFloat(one, 87, -3e38f), "byte 79: zone at (-0.5, -0.5, -3e+38) of size (1, 1, 1) " + misfit},
+      // Filed in region -1 but lying in region 0, or poking 0.05 into it.
+      {patchedFloat(one, 83, 0.5f), "byte 79: zone at (-0.5, 0.5, -0.5) of size (1, 1, 1) " + misfit},
+      {patchedFloat(one, 79, -0.45f), "byte 79: zone at (-0.45, -0.5, -0.5) of size (1, 1, 1) " + misfit},
+      {patchedFloat(patchedFloat(one, 91, 20.f), 79, -10.f),
+       "byte 79: zone at (-10, -0.5, -0.5) of size (20, 1, 1) " + misfit},
+      {withShadowPoints(one, 123, {Float3(0.f, 0.5f, 0.f), Float3(NAN, 0.5f, 0.f), Float3(0.f, 0.5f, 0.5f)}),
+       "byte 139: +y shadow point (nan, 0.5, 0) is not finite"},
+      {withShadowPoints(one, 111, {Float3(-0.5f, 0.f, -INFINITY)}), "byte 115: -x shadow point (-0.5, 0, -inf) is not finite"},
   };
   ASSERT_EQ(int32Bytes(3), one.substr(155, 4));  // the offsets above fit the fixture
   ASSERT_EQ(int32Bytes(0), one.substr(103, 4));
@@ -117,6 +146,36 @@ TEST(WorldTool, DamagedFilesAreRefusedWithFileByteAndProblem) {
     EXPECT_EQ(1, result.exitCode) << describe(result);
     EXPECT_EQ("world.dat: " + c.message + "\n", result.err);
   }
+}
+
+// Zones are filed by region, so a world is read with the region size it was
+// made with: the tool takes it from the world.xml beside the file, as the
+// game does, and uses regions of 16 without one.
+TEST(WorldTool, AWorldIsReadWithTheSizesOfItsGame) {
+  CubeTypeManager types;
+  WorldIndexator table(types, 32.f, 1.f);
+  printed([&] { types.addCubeType({"a", "a", "a", "a", "a", "a"}, 1, 1, 1, true); });
+  ASSERT_TRUE(table.addCubeZone(CubeZone(0, Float3(20.5f, 0.5f, 0.5f), Float3(1.f, 1.f, 1.f))));
+  // Its upper corner pokes 0.005 into region 1, within the tolerance.
+  ASSERT_TRUE(table.addCubeZone(CubeZone(0, Float3(31.505f, 0.5f, 0.5f), Float3(1.f, 1.f, 1.f))));
+  TempDir dir;
+  dir.write("game/world.dat", worldBytes(table));
+  const auto withRegions = [](const char* cubes) {
+    return std::string("<config><double><size_one_cube>1.0</size_one_cube></double><int><size_one_region>") +
+           cubes + "</size_one_region></int></config>";
+  };
+  ChildResult sixteen = runTool({"check", "game/world.dat"}, dir.path());
+  EXPECT_EQ(1, sixteen.exitCode) << describe(sixteen);
+  EXPECT_NE(std::string::npos,
+            sixteen.err.find(": zone at (20.5, 0.5, 0.5) of size (1, 1, 1) does not fit in region (0, 0, 0)"))
+      << sixteen.err;
+  dir.write("game/world.xml", withRegions("32"));
+  ChildResult thirtyTwo = runTool({"check", "game/world.dat"}, dir.path());
+  EXPECT_EQ(0, thirtyTwo.exitCode) << describe(thirtyTwo);
+  dir.write("game/world.xml", withRegions("0"));
+  ChildResult none = runTool({"check", "game/world.dat"}, dir.path());
+  EXPECT_EQ(1, none.exitCode) << describe(none);
+  EXPECT_EQ("game/world.xml: size_one_cube 1 and size_one_region 0 give no region size above 0\n", none.err);
 }
 
 TEST(WorldTool, InfoDescribesTypesTableAndCounts) {

@@ -9,8 +9,10 @@
 //                                    region sizes come from CONFIG (default:
 //                                    world.xml beside FILE)
 
+#include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,7 +26,8 @@
 
 namespace {
 
-// Sizes used to read a file; they do not change what a file holds.
+// Sizes a file is read with when no configuration lies beside it. Zones are
+// filed by region, so a world is read with the region size it was made with.
 const float toolSizeOneCube = 1.0f;
 const int toolCubesPerRegion = 16;
 
@@ -32,21 +35,41 @@ const char* const usage =
     "usage: cubewright-world info FILE\n"
     "       cubewright-world check FILE\n"
     "       cubewright-world make-demo FILE\n"
-    "       cubewright-world shadows FILE [CONFIG]\n";
+    "       cubewright-world shadows FILE [CONFIG]\n"
+    "FILE is read with the cube and region sizes of the world.xml beside it\n"
+    "(or CONFIG), or with cubes of 1 and regions of 16 cubes when there is none.\n";
 
 const char* const faceLabels[6] = {"top", "bottom", "front", "back", "left", "right"};
 
 struct LoadedWorld {
-  LoadedWorld(float sizeOneCube = toolSizeOneCube, int cubesPerRegion = toolCubesPerRegion)
-      : table(types, sizeOneCube * cubesPerRegion, sizeOneCube) {}
+  LoadedWorld(float sizeOneCube, float sizeOneRegion) : table(types, sizeOneRegion, sizeOneCube) {}
   CubeTypeManager types;
   WorldIndexator table;
   unsigned long long fileSize = 0;
   unsigned long long trailingBytes = 0;
 };
 
+// The cube and region edges of the game whose world `fileName` is: those of
+// world.xml in its folder, as the game reads them, or the tool's. Prints why
+// and returns false when that configuration gives no usable sizes.
+bool readingSizes(const std::string& fileName, float& sizeOneCube, float& sizeOneRegion) {
+  const std::string configName = FileManager::getDirectory(fileName) + "world.xml";
+  if (!FileManager::fileExists(configName)) {
+    sizeOneCube = toolSizeOneCube;
+    sizeOneRegion = toolSizeOneCube * toolCubesPerRegion;
+    return true;
+  }
+  XMLSimple config(configName);
+  sizeOneCube = static_cast<float>(config.getDouble("size_one_cube"));
+  sizeOneRegion = sizeOneCube * static_cast<float>(config.getInt("size_one_region"));
+  if (sizeOneCube > 0 && sizeOneRegion > 0 && std::isfinite(sizeOneRegion)) return true;
+  std::cerr << configName << ": size_one_cube " << config.getDouble("size_one_cube") << " and size_one_region "
+            << config.getInt("size_one_region") << " give no region size above 0" << std::endl;
+  return false;
+}
+
 // Reads the file into `world`; prints why and returns false when it cannot.
-bool load(const std::string& fileName, LoadedWorld& world) {
+bool readWorldFile(const std::string& fileName, LoadedWorld& world) {
   std::string problem;
   std::FILE* file = FileManager::openForReading(fileName, problem);
   if (file == nullptr) {
@@ -71,6 +94,14 @@ bool load(const std::string& fileName, LoadedWorld& world) {
   }
   world.trailingBytes = in.bytesLeft();
   return true;
+}
+
+// Reads the file with the sizes of its game; prints why and returns false when it cannot.
+bool load(const std::string& fileName, std::unique_ptr<LoadedWorld>& world) {
+  float sizeOneCube = 0, sizeOneRegion = 0;
+  if (!readingSizes(fileName, sizeOneCube, sizeOneRegion)) return false;
+  world.reset(new LoadedWorld(sizeOneCube, sizeOneRegion));
+  return readWorldFile(fileName, *world);
 }
 
 const char* yesNo(bool value) { return value ? "yes" : "no"; }
@@ -110,17 +141,17 @@ void printTable(const WorldIndexator& table) {
 }
 
 int info(const std::string& fileName) {
-  LoadedWorld world;
+  std::unique_ptr<LoadedWorld> world;
   if (!load(fileName, world)) return 1;
-  std::cout << "file: " << fileName << " (" << world.fileSize << " bytes)\nversion: 1\n";
-  printCubeTypes(world.types);
-  printTable(world.table);
-  if (world.trailingBytes > 0) std::cout << "trailing bytes (ignored): " << world.trailingBytes << "\n";
+  std::cout << "file: " << fileName << " (" << world->fileSize << " bytes)\nversion: 1\n";
+  printCubeTypes(world->types);
+  printTable(world->table);
+  if (world->trailingBytes > 0) std::cout << "trailing bytes (ignored): " << world->trailingBytes << "\n";
   return 0;
 }
 
 int check(const std::string& fileName) {
-  LoadedWorld world;
+  std::unique_ptr<LoadedWorld> world;
   if (!load(fileName, world)) return 1;
   std::cout << fileName << ": a valid world file" << std::endl;
   return 0;
@@ -162,8 +193,8 @@ int shadows(const std::string& fileName, std::string configName) {
               << " do not make a region" << std::endl;
     return 1;
   }
-  LoadedWorld world(sizeOneCube, cubesPerRegion);
-  if (!load(fileName, world)) return 1;
+  LoadedWorld world(sizeOneCube, sizeOneCube * static_cast<float>(cubesPerRegion));
+  if (!readWorldFile(fileName, world)) return 1;
   world.table.computeAllShadows();
   return save(fileName, world.table);
 }
