@@ -23,9 +23,10 @@ class EditorCommands {
   // One type down or up, staying within the list.
   virtual void previousCubeType() = 0;
   virtual void nextCubeType() = 0;
-  virtual void removeLastCubeType() = 0;
+  // False, with a line, when it was refused.
+  virtual bool removeLastCubeType() = 0;
   // The cube type dialogue: adding a type, or modifying the selected one.
-  virtual bool isDialogueRunning() const = 0;
+  virtual bool dialogueRunning() const = 0;
   virtual void startDialogue(bool modify) = 0;
 
   // Script object types, of which the game has `objectTypeCount`.
@@ -33,12 +34,13 @@ class EditorCommands {
   virtual void nextObjectType(int objectTypeCount) = 0;
 
   // Generation at the cursor with the selected types, under the settings
-  // the option windows change.
+  // the option windows change; random objects are of the selected script
+  // object type, of which the game has `objectTypeCount`.
   virtual GeneratorSettings& generatorSettings() = 0;
-  virtual void generateRandomAt(int variant) = 0;
+  virtual void generateRandomAt(int variant, int objectTypeCount) = 0;
   // False when the heightmap picture is missing.
-  virtual bool generateFullWorld(int regionsPerSide) = 0;
-  virtual void addRandomObjects(int regionsPerSide) = 0;
+  virtual bool generateFullWorld(int regionsPerSide, int objectTypeCount) = 0;
+  virtual void addRandomObjects(int regionsPerSide, int objectTypeCount) = 0;
 
   // The cursor's lattice point and the cubes along a region edge.
   virtual Int3 cursorPoint() const = 0;
@@ -47,6 +49,7 @@ class EditorCommands {
   // Deleting at the cursor, or in the region of a lattice point.
   virtual void removeAtCursor() = 0;
   virtual void removeNearestToCursor() = 0;
+  virtual void clearRegionAtCursor() = 0;
   virtual void clearRegionAt(const Int3& point) = 0;
   virtual void clearAllRegions() = 0;
   // Shrinks the region table to what it holds after deleting.
@@ -54,7 +57,8 @@ class EditorCommands {
 
   virtual void computeShadowsHere() = 0;
   virtual void computeAllShadows() = 0;
-  // The world file the game was started with.
-  virtual void saveWorld() = 0;
+  // The world file the game was started with. False, with a line, when the
+  // save failed (the previous file stays).
+  virtual bool saveWorld() = 0;
   virtual void loadWorld() = 0;
 };

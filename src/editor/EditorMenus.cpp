@@ -41,14 +41,14 @@ struct MenuWindow {
 };
 
 // A row that performs one command of the editor.
-template <void (EditorCommands::*commandOf)()>
+template <auto commandOf>
 Outcome perform(EditorCommands& commands, int) {
   (commands.*commandOf)();
   return stay;
 }
 
 // A deleting row: the command, then the table shrunk to what is left.
-template <void (EditorCommands::*commandOf)()>
+template <auto commandOf>
 Outcome performThenFit(EditorCommands& commands, int) {
   (commands.*commandOf)();
   commands.fitToContent();
@@ -56,40 +56,26 @@ Outcome performThenFit(EditorCommands& commands, int) {
 }
 
 template <int regionsPerSide>
-Outcome generateLandscape(EditorCommands& commands, int) {
-  if (commands.generateFullWorld(regionsPerSide)) return stay;
+Outcome generateLandscape(EditorCommands& commands, int objectTypeCount) {
+  if (commands.generateFullWorld(regionsPerSide, objectTypeCount)) return stay;
   return {Opening::REPLACING_AS_CHILD, missingHeightmapTitle};
 }
 
 template <int variant>
-Outcome generateOneRegion(EditorCommands& commands, int) {
-  commands.generateRandomAt(variant);
+Outcome generateOneRegion(EditorCommands& commands, int objectTypeCount) {
+  commands.generateRandomAt(variant, objectTypeCount);
   return stay;
 }
 
 template <int regionsPerSide>
-Outcome addRandomObjects(EditorCommands& commands, int) {
-  commands.addRandomObjects(regionsPerSide);
+Outcome addRandomObjects(EditorCommands& commands, int objectTypeCount) {
+  commands.addRandomObjects(regionsPerSide, objectTypeCount);
   return stay;
 }
 
-// Clears the regions of the lattice points cursor + (a, b, c) x R for a, b
-// and c from -half to half - 1 (a outermost), then fits the table once.
-// Points beyond the lattice's range hold no region and are passed over.
 template <int half>
-Outcome clearRegionsAround(EditorCommands& commands, int) {
-  const Int3 cursor = commands.cursorPoint();
-  const int64_t r = commands.cubesPerRegion();
-  for (int a = -half; a < half; ++a)
-    for (int b = -half; b < half; ++b)
-      for (int c = -half; c < half; ++c) {
-        const int64_t point[3] = {cursor.x() + a * r, cursor.y() + b * r, cursor.z() + c * r};
-        bool inRange = true;
-        for (int64_t p : point)
-          inRange = inRange && p >= std::numeric_limits<int>::min() && p <= std::numeric_limits<int>::max();
-        if (inRange) commands.clearRegionAt(Int3(point[0], point[1], point[2]));
-      }
-  commands.fitToContent();
+Outcome clearAround(EditorCommands& commands, int) {
+  clearRegionsAroundCursor(commands, half);
   return stay;
 }
 
@@ -114,12 +100,12 @@ const MenuWindow menuWindows[] = {
       command("Remove last cube type [F3+r]", perform<&EditorCommands::removeLastCubeType>),
       command("Modify current cube type [F3+m]",
               [](EditorCommands& c, int) {
-                if (!c.isDialogueRunning() && c.cubeTypeCount() > 0) c.startDialogue(true);
+                if (!c.dialogueRunning() && c.cubeTypeCount() > 0) c.startDialogue(true);
                 return stay;
               }),
       command("Add a new cube type [F3+q]",
               [](EditorCommands& c, int) {
-                if (!c.isDialogueRunning()) c.startDialogue(false);
+                if (!c.dialogueRunning()) c.startDialogue(false);
                 return stay;
               })}},
     {"Script object types",
@@ -164,13 +150,9 @@ const MenuWindow menuWindows[] = {
       command("Delete the nearest cube or object in region [d]",
               performThenFit<&EditorCommands::removeNearestToCursor>),
       command("Clear all cubes and objects in current region [F2+d]",
-              [](EditorCommands& c, int) {
-                c.clearRegionAt(c.cursorPoint());
-                c.fitToContent();
-                return stay;
-              }),
-      command("Clear all cubes and objects in 8x8x8 regions around cursor", clearRegionsAround<4>),
-      command("Clear all cubes and objects in 32x32x32 regions around cursor", clearRegionsAround<16>),
+              performThenFit<&EditorCommands::clearRegionAtCursor>),
+      command("Clear all cubes and objects in 8x8x8 regions around cursor", clearAround<4>),
+      command("Clear all cubes and objects in 32x32x32 regions around cursor", clearAround<16>),
       // What F2 with Delete does.
       command("Clear all cubes and objects in all regions [F2+del]", perform<&EditorCommands::clearAllRegions>)}},
     {"Shadows calculation",
@@ -196,6 +178,21 @@ const GeneratorOption* findOption(const std::string& title) {
 }
 
 }  // namespace
+
+void clearRegionsAroundCursor(EditorCommands& commands, int half) {
+  const Int3 cursor = commands.cursorPoint();
+  const int64_t r = commands.cubesPerRegion();
+  for (int a = -half; a < half; ++a)
+    for (int b = -half; b < half; ++b)
+      for (int c = -half; c < half; ++c) {
+        const int64_t point[3] = {cursor.x() + a * r, cursor.y() + b * r, cursor.z() + c * r};
+        bool inRange = true;
+        for (int64_t p : point)
+          inRange = inRange && p >= std::numeric_limits<int>::min() && p <= std::numeric_limits<int>::max();
+        if (inRange) commands.clearRegionAt(Int3(point[0], point[1], point[2]));
+      }
+  commands.fitToContent();
+}
 
 EditorMenus::EditorMenus(EditorCommands& editorCommands, SpriteManager& spriteManager)
     : commands(editorCommands), sprites(spriteManager) {}

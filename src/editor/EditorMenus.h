@@ -17,6 +17,12 @@ class Font;
 class SpriteManager;
 struct MouseEvent;
 
+// Clears the regions of the lattice points cursor + (a, b, c) x R for a, b
+// and c from -half to half - 1 (a outermost), R being the cubes per region
+// edge, then fits the table once. Points beyond the lattice's range hold no
+// region and are passed over.
+void clearRegionsAroundCursor(EditorCommands& commands, int half);
+
 class EditorMenus {
  public:
   // Items act through `commands`; windows make their pictures through

@@ -122,19 +122,19 @@ TEST_F(Menus, EachCommandRowPerformsItsCommandOnceAndItsWindowStays) {
       {{1, 5}, {"startDialogue add"}},
       {{2, 0}, {"previousObjectType"}},
       {{2, 1}, {"nextObjectType 5"}},
-      {{3, 5}, {"generateFullWorld 8"}},
-      {{3, 6}, {"generateFullWorld 32"}},
-      {{3, 4, 0}, {"generateRandomAt 0"}},
-      {{3, 4, 1}, {"generateRandomAt 1"}},
-      {{3, 4, 2}, {"generateRandomAt 2"}},
-      {{3, 4, 3}, {"generateRandomAt 3"}},
-      {{3, 4, 4}, {"generateRandomAt 4"}},
-      {{4, 1}, {"addRandomObjects 2"}},
-      {{4, 2}, {"addRandomObjects 8"}},
-      {{4, 3}, {"addRandomObjects 32"}},
+      {{3, 5}, {"generateFullWorld 8 5"}},
+      {{3, 6}, {"generateFullWorld 32 5"}},
+      {{3, 4, 0}, {"generateRandomAt 0 5"}},
+      {{3, 4, 1}, {"generateRandomAt 1 5"}},
+      {{3, 4, 2}, {"generateRandomAt 2 5"}},
+      {{3, 4, 3}, {"generateRandomAt 3 5"}},
+      {{3, 4, 4}, {"generateRandomAt 4 5"}},
+      {{4, 1}, {"addRandomObjects 2 5"}},
+      {{4, 2}, {"addRandomObjects 8 5"}},
+      {{4, 3}, {"addRandomObjects 32 5"}},
       {{5, 0}, {"removeAtCursor", "fitToContent"}},
       {{5, 1}, {"removeNearestToCursor", "fitToContent"}},
-      {{5, 2}, {"clearRegionAt 5 -3 7", "fitToContent"}},
+      {{5, 2}, {"clearRegionAtCursor", "fitToContent"}},
       {{5, 5}, {"clearAllRegions"}},  // as F2 with Delete
       {{6, 0}, {"computeShadowsHere"}},
       {{6, 1}, {"computeAllShadows"}},
@@ -180,7 +180,7 @@ TEST_F(Menus, TheDialogueStartsOnlyWhenNoneRunsAndModifyingNeedsACubeType) {
   for (const Case& c : cases) {
     menus.windows.clear();
     commands.calls.clear();
-    commands.dialogueRunning = c.running;
+    commands.dialogueRuns = c.running;
     commands.topTextures.assign(size_t(c.typeCount), "grass.png");
     walk({1, c.row});
     EXPECT_EQ(c.starts ? 1u : 0u, commands.calls.size())
