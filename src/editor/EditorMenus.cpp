@@ -6,7 +6,6 @@
 #include "src/editor/Editor3DWorldGeneration.h"
 #include "src/editor/EditorCommands.h"
 #include "support/FatalReport.h"
-#include "support/GLManager.h"
 
 namespace {
 
