@@ -6,10 +6,11 @@
 namespace fs = std::filesystem;
 
 GameFolder::GameFolder(const std::string& script) {
+  // Everything the demo's world and configuration name (its cube faces,
+  // sky, water, sounds and player model) comes along with the menus.
   const fs::path demo = fs::path(CUBEWRIGHT_SOURCE_DIR) / "game";
-  for (const char* asset : {"default_font.png", "whiteTexture.png", "world.dat", "world.xml"})
-    fs::copy_file(demo / asset, fs::path(dir.path()) / asset);
-  fs::copy(demo / "menus", fs::path(dir.path()) / "menus");
+  fs::copy(demo, dir.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  for (const char* own : {"world.lua", "extensions.txt"}) fs::remove(fs::path(dir.path()) / own);
   // The test's script starts on line 5, so that its error messages keep
   // their line numbers; sentinel() comes after it.
   dir.write("world.lua",
