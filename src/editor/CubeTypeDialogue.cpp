@@ -34,6 +34,7 @@ CubeTypeDialogue::Outcome CubeTypeDialogue::onKey(int key) {
 // right after it; a refused name stays above the prompt until a step is
 // answered.
 void CubeTypeDialogue::draw2D(int screenHeight, int nowMilliseconds) {
+  if (!isRunning()) return;
   GLManager::setCurrentColor(Color(255, 255, 255, 255));
   const int lineHeight = font.getHeight();
   int y = 0;

@@ -33,7 +33,7 @@ class CubeTypeDialogue {
   // (a line was printed).
   Outcome onKey(int key);
   // The dialogue's lines, current label with the text field, and the prompt
-  // at (10, screenHeight - 30), in white.
+  // at (10, screenHeight - 30), in white; nothing when it is not running.
   void draw2D(int screenHeight, int nowMilliseconds);
 
   // The logic and the field, for those who look closer (tests).

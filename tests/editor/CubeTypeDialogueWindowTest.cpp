@@ -107,6 +107,12 @@ TEST_F(CubeTypeDialogues, DrawsTheAnswersTheFieldAfterItsLabelTheRefusalAndThePr
   font->drawText(one, "Enter texture filename and then press enter.", 10, 570);
   EXPECT_NE("", dialogue.steps().refusal());
   EXPECT_TRUE(drawn == windowPixels()) << "the dialogue's screen differs from its texts drawn in place";
+
+  typeKeys(dialogue, {escape});
+  start2DPicture();
+  const std::vector<unsigned char> blank = windowPixels();
+  dialogue.draw2D(600, 0);
+  EXPECT_TRUE(blank == windowPixels()) << "a dialogue that is not running draws nothing";
 }
 
 }  // namespace
