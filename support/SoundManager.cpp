@@ -1,11 +1,10 @@
 #include "SoundManager.h"
 
-#include <AL/alc.h>
-#include <AL/alext.h>
 #include <AL/alut.h>
 #include <iostream>
 
 #include "FatalReport.h"
+#include "SilentAudioContext.h"
 #include "Sound_OpenAL.h"
 #include "Sound_Silent.h"
 
@@ -35,25 +34,8 @@ SoundManager::SoundManager(const std::string& programPath)
 }
 
 void SoundManager::startSilently() {
-  if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return;
-  auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
-      alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
-  if (openLoopback == nullptr) return;
-  silentDevice = openLoopback(nullptr);
-  if (silentDevice == nullptr) return;
-  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
-                               ALC_SHORT_SOFT, ALC_FREQUENCY, 44100, 0};
-  silentContext = alcCreateContext(silentDevice, attributes);
-  if (silentContext != nullptr && alcMakeContextCurrent(silentContext) &&
-      alutInitWithoutContext(nullptr, nullptr)) {
-    return;
-  }
-  // No way to decode: sounds are then only checked to exist.
-  alcMakeContextCurrent(nullptr);
-  if (silentContext != nullptr) alcDestroyContext(silentContext);
-  alcCloseDevice(silentDevice);
-  silentContext = nullptr;
-  silentDevice = nullptr;
+  silent.reset(new SilentAudioContext());
+  if (!silent->ready()) silent.reset();  // no way to decode: sounds are then only checked to exist
 }
 
 SoundManager::~SoundManager() {
@@ -64,15 +46,9 @@ SoundManager::~SoundManager() {
 }
 
 void SoundManager::closeDevice() {
-  if (soundOn || silentContext != nullptr) alutExit();
-  if (silentContext != nullptr) {
-    alcMakeContextCurrent(nullptr);
-    alcDestroyContext(silentContext);
-    alcCloseDevice(silentDevice);
-  }
+  if (soundOn) alutExit();
   soundOn = false;
-  silentContext = nullptr;
-  silentDevice = nullptr;
+  silent.reset();
 }
 
 Sound_Abstract* SoundManager::getSound(const std::string& filename) {
@@ -84,7 +60,7 @@ Sound_Abstract* SoundManager::getSound(const std::string& filename) {
 }
 
 Sound_Abstract* SoundManager::loadSilentSound(const std::string& filename) {
-  if (silentContext != nullptr) {
+  if (silent != nullptr) {
     ALuint buffer = Sound_OpenAL::createBuffer(filename);
     alDeleteBuffers(1, &buffer);
   } else {
