@@ -1,12 +1,14 @@
 #include "SoundManager.h"
 
 #include <AL/alut.h>
+#include <cstdlib>
 #include <iostream>
 
 #include "FatalReport.h"
 #include "SilentAudioContext.h"
 #include "Sound_OpenAL.h"
 #include "Sound_Silent.h"
+#include "platform/Platform.h"
 
 // ALUT keeps one process-wide state, so two managers would share it.
 static SoundManager* liveManager = nullptr;
@@ -23,14 +25,27 @@ SoundManager::SoundManager(const std::string& programPath)
   liveManager = this;
   addFatalExitHook(closeDeviceBeforeExit);
   programPathCopy.push_back('\0');
-  char* argv[] = {programPathCopy.data(), nullptr};
-  int argc = 1;
-  soundOn = alutInit(&argc, argv) == AL_TRUE;
+  soundOn = openDevice();
   if (!soundOn) {
     std::cout << "Sound is off (ALUT: " << alutGetErrorString(alutGetError())
               << "); the game runs without sound." << std::endl;
     startSilently();
   }
+}
+
+// Without a sound card the audio libraries say so on standard error in their
+// own words, line after line (OpenAL Soft's "AL lib: (EE) ...", ALSA's "ALSA
+// lib ..."); the player gets the one line of the constructor instead. Asking
+// for OpenAL Soft's log (ALSOFT_LOGLEVEL) keeps them all.
+bool SoundManager::openDevice() {
+  char* argv[] = {programPathCopy.data(), nullptr};
+  int argc = 1;
+  const char* logLevel = std::getenv("ALSOFT_LOGLEVEL");
+  const bool quiet = logLevel == nullptr || logLevel[0] == '\0';
+  const int standardError = quiet ? platform::silenceStandardError() : -1;
+  const bool opened = alutInit(&argc, argv) == AL_TRUE;
+  platform::restoreStandardError(standardError);
+  return opened;
 }
 
 void SoundManager::startSilently() {

@@ -33,6 +33,7 @@ class SoundManager {
 
  private:
   static void closeDeviceBeforeExit();
+  bool openDevice();
   void closeDevice();
   void startSilently();
   Sound_Abstract* loadSilentSound(const std::string& filename);
