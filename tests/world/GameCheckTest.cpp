@@ -97,7 +97,7 @@ TEST(GameCheck, EveryDamageIsOneLineNamingTheFile) {
       {"a script naming a missing frame of an animated model",
        [](const DemoCopy& d) {
          d.write("world.lua", readFile(d.file("world.lua")) +
-                                  "local m = load3DModelAnimated(100, 'obj_objects/gem.obj', 'gone.obj')\n");
+                                  "local m = load3DModelAnimated(100, 'obj_player/player_frame1.obj', 'gone.obj')\n");
        },
        {"game/gone.obj: "}},
       {"a sound the engine always loads that does not decode",
@@ -114,15 +114,17 @@ TEST(GameCheck, EveryDamageIsOneLineNamingTheFile) {
        [](const DemoCopy& d) { d.write("world.xml", configWith("  <bool><render_under_water>2</render_under_water></bool>\n")); },
        {"game/world.xml: Erroneous bool value in xml (game/world.xml: render_under_water = '2')",
         "game/world.dat: not checked: the configuration gives no cube and region sizes to read it with"}},
-      {"numbers written loosely and a setting in the wrong group",
+      {"numbers written loosely and settings in the wrong group",
        [](const DemoCopy& d) {
          d.write("world.xml", configWith("  <double><water_waves_amplitude>1,5</water_waves_amplitude>"
                                          "<script_memory_limit>64</script_memory_limit></double>\n"
-                                         "  <int><script_memory_limit>sixty</script_memory_limit></int>\n"));
+                                         "  <int><script_memory_limit>sixty</script_memory_limit></int>\n"
+                                         "  <Bool><enable_water>true</enable_water></Bool>\n"));
        },
        {"game/world.xml: water_waves_amplitude '1,5' is not a number (the engine reads 1)",
         "game/world.xml: script_memory_limit is in <double>, where the engine does not read it: it belongs in <int>",
-        "game/world.xml: script_memory_limit 'sixty' is not a whole number (the engine reads 0)"}},
+        "game/world.xml: script_memory_limit 'sixty' is not a whole number (the engine reads 0)",
+        "game/world.xml: enable_water is in <Bool>, where the engine does not read it: it belongs in <bool>"}},
       {"water switched on without its pictures",
        [](const DemoCopy& d) {
          d.write("world.xml", configWith("  <bool><enable_water>true</enable_water></bool>\n"));
