@@ -118,10 +118,14 @@ static bool protectedCall(lua_State* lua, const std::string& functionName, Push 
   return succeeded;
 }
 
-// The global `functionName`, called for one result; any error is the script error report.
+// The global `functionName`, called for one result; true when that succeeded.
+static bool callGlobal(lua_State* lua, const std::string& functionName) {
+  return protectedCall(lua, functionName, [&] { lua_getfield(lua, LUA_GLOBALSINDEX, functionName.c_str()); });
+}
+
+// callGlobal, where any error is the script error report.
 static void callForOneResult(lua_State* lua, const std::string& functionName) {
-  auto push = [&] { lua_getfield(lua, LUA_GLOBALSINDEX, functionName.c_str()); };
-  if (!protectedCall(lua, functionName, push)) reportScriptError(lua, functionName.c_str(), false);
+  if (!callGlobal(lua, functionName)) reportScriptError(lua, functionName.c_str(), false);
 }
 
 void callScriptFunction(lua_State* lua, const std::string& functionName) {
@@ -137,8 +141,7 @@ static bool endTriedCall(lua_State* lua, bool succeeded, const std::string& func
 }
 
 bool tryScriptFunction(lua_State* lua, const std::string& functionName, std::string& error) {
-  bool succeeded = protectedCall(lua, functionName, [&] { lua_getfield(lua, LUA_GLOBALSINDEX, functionName.c_str()); });
-  return endTriedCall(lua, succeeded, functionName, error);
+  return endTriedCall(lua, callGlobal(lua, functionName), functionName, error);
 }
 
 int keepFunctionName(lua_State* lua, const std::string& functionName) {
