@@ -76,14 +76,39 @@ while true; do
   sleep 0.05
 done
 
+# Quits as a player does, from whatever menu is open: F12 takes the options
+# menu back to the main menu (and is nothing elsewhere), "q" quits from the
+# main menu (and is an ordinary key in the game), Escape opens the main menu
+# from the game (or closes an editor dialogue first).
+quitTheGame() {
+  for _ in 1 2 3 4; do
+    for key in F12 q Escape q; do
+      kill -0 $game 2>/dev/null || return 0
+      xdotool key $key 2>/dev/null
+      sleep 0.5
+    done
+  done
+  kill -0 $game 2>/dev/null && return 1
+  return 0
+}
+
 status=0
 if [ -n "$exited" ]; then
   wait $game; code=$?
   echo "The game exited after $exited s with status $code; the end of its output:"
   tail -n 20 "$logFile"
   status=1
+elif quitTheGame; then
+  wait $game; code=$?
+  if [ $code -ne 0 ]; then
+    echo "The game quit through its menu with status $code; the end of its output:"
+    tail -n 20 "$logFile"
+    status=1
+  fi
 else
+  echo "The game did not quit through its menu; stopping it."
   kill $game 2>/dev/null; wait $game 2>/dev/null
+  status=1
 fi
 # Samples: "SECONDS KIB". The figure after the first minute is the base.
 awk -v ran="$seconds" '
@@ -94,5 +119,5 @@ awk -v ran="$seconds" '
            n, m[1] / 1024, t[1], m[n] / 1024, t[n], max / 1024
     if (base != "") printf "After the first minute: %.1f MiB, last %+.1f%% from it\n", base / 1024, (m[n] - base) * 100 / base
   }' "$memoryFile"
-[ $status -eq 0 ] && echo "The game ran for the whole $((seconds / 60)) minutes without exiting."
+[ $status -eq 0 ] && echo "The game ran for the whole $((seconds / 60)) minutes without exiting, then quit through its menu with status 0."
 exit $status

@@ -9,9 +9,12 @@
 # The game runs in a copy of game/, so whatever the editor or the script
 # saves stays out of the repository. Quitting keys ("q" in the main menu)
 # and the main menu's quit button are never sent: an exit is always a fault.
+# At the end the game is quit through its main menu, and must end with
+# status 0 (a script or engine resource left behind would end it with a
+# report).
 # The samples go to soak-memory.txt and the game's output to soak-game.log,
 # both in the current directory (SOAK_OUT=DIR puts them elsewhere).
-# Exit status: 0 when the game ran to the end, 1 when it exited.
+# Exit status: 0 when the game ran to the end and then quit cleanly, else 1.
 set -euo pipefail
 minutes=${1:-}
 if ! [[ "$minutes" =~ ^[0-9]+$ ]] || [ "$minutes" -lt 1 ]; then
