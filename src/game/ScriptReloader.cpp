@@ -66,6 +66,7 @@ bool ScriptReloader::reload(LuaManager& game) {
     closeScript(lua, *context);  // its problems after the first one are of no interest
     return refuse(error);
   }
+  ScriptGuard::of(lua).onTrial = false;  // from now on it is the game's script
   endOldScript(game);
   game.script = lua;
   game.scriptContext = std::move(context);

@@ -93,6 +93,12 @@ class ScriptGuard {
   // script tried on a reload).
   std::string outOfMemoryText(const char* name, bool whileLoading) const;
 
+  // A state on trial runs a script tried while another one keeps running
+  // (a live reload): a call of one of its functions with the wrong number
+  // of arguments is a script error, which the trial reports, instead of the
+  // fatal report. The trial ends when the script is taken.
+  bool onTrial = false;
+
   const ScriptLimits& limits() const { return bounds; }
   size_t bytesHeld() const { return held; }
 

@@ -29,14 +29,28 @@ static std::string countMessage(const char* functionName, int argc) {
          (argc == 1 ? " argument" : " arguments");
 }
 
+// A call with the wrong number of arguments: the fatal report, or, in a
+// state on trial, the script error "FILE:LINE: NAME was called with N
+// arguments (CONDITION)" pushed for the caller to raise.
+static void pushCountError(lua_State* lua, const ScriptFunction& function, int argc) {
+  std::string message = countMessage(function.name, argc);
+  if (!ScriptGuard::of(lua).onTrial) {
+    assertFailed(__DATE__, __FILE__, function.count.condition, __LINE__, __TIME__, message.c_str());
+  }
+  message += std::string(" (") + function.count.condition + ")";
+  luaL_where(lua, 1);  // the script's line that made the call
+  lua_pushlstring(lua, message.data(), message.size());
+  lua_concat(lua, 2);
+}
+
 // Every script function runs through here: its record (upvalue 1) gives the
 // argument count to check and the binding to call.
 static int dispatch(lua_State* lua) {
   const ScriptFunction& function = *static_cast<const ScriptFunction*>(lua_touserdata(lua, lua_upvalueindex(1)));
   int argc = lua_gettop(lua);
   if (argc < function.count.minimum || argc > function.count.maximum) {
-    std::string message = countMessage(function.name, argc);
-    assertFailed(__DATE__, __FILE__, function.count.condition, __LINE__, __TIME__, message.c_str());
+    pushCountError(lua, function, argc);
+    return lua_error(lua);  // nothing of the engine's is left to unwind here
   }
   // Engine functions can be slow (loading a picture): a loop of few
   // instructions around one looks at the clock here too.
@@ -59,13 +73,15 @@ static void registerFunctions(lua_State* lua, const std::vector<ScriptFunction>&
 }
 
 // Prints "Loading script 'FILE' ... ", makes a state for `context` with
-// `api` and runs the file in it. Whether that failed is in `failed`, with
+// `api` (`onTrial` or not) and runs the file in it. Whether that failed is in `failed`, with
 // the error value then on top of the state's stack.
 static lua_State* runScriptFile(ScriptContext& context, const std::string& fileName,
-                                const std::vector<ScriptFunction>& api, const ScriptLimits& limits, bool& failed) {
+                                const std::vector<ScriptFunction>& api, const ScriptLimits& limits, bool& failed,
+                                bool onTrial = false) {
   std::cout << "Loading script '" << fileName << "' ... " << std::flush;
   lua_State* lua = ScriptGuard::newState(limits);
   ScriptGuard& guard = ScriptGuard::of(lua);
+  guard.onTrial = onTrial;
   // From here on the file's run is the call that reports name.
   ScriptGuard::Call outer = guard.begin(fileName.c_str(), true);
   lua_pushlightuserdata(lua, const_cast<char*>(&contextKey));
@@ -93,7 +109,7 @@ lua_State* createScriptState(ScriptContext& context, const std::string& fileName
 lua_State* tryScriptState(ScriptContext& context, const std::string& fileName,
                           const std::vector<ScriptFunction>& api, const ScriptLimits& limits, std::string& error) {
   bool failed = false;
-  lua_State* lua = runScriptFile(context, fileName, api, limits, failed);
+  lua_State* lua = runScriptFile(context, fileName, api, limits, failed, true);
   if (!failed) {
     std::cout << "done." << std::endl;
     return lua;

@@ -70,7 +70,8 @@ lua_State* createScriptState(ScriptContext& context, const std::string& fileName
 // context is left as it is, and an error in the file, whatever its kind, is
 // no report: the state is closed, null returned, and the report's text
 // ("lua ('in file NAME'): ...") put in `error`. "Loading script ..." then
-// ends with "failed." instead of "done.".
+// ends with "failed." instead of "done.". The state is on trial (see
+// ScriptGuard::onTrial) until the caller ends the trial.
 lua_State* tryScriptState(ScriptContext& context, const std::string& fileName,
                           const std::vector<ScriptFunction>& api, const ScriptLimits& limits, std::string& error);
 

@@ -79,6 +79,11 @@ TEST(ScriptReloadTest, ChangesAreAppliedAndFailuresKeepTheRunningScript) {
         "!!! ERROR !!! " + kept + "lua ('calling function lua_onInitGame'): world.lua:",
         "attempt to call global 'undefinedFunction'", "lua print: v2 frame\n"},
        false},
+      {"a wrong number of arguments in lua_onInitGame", script("v3", "drawText('one')"),
+       {"!!! ERROR !!! " + kept +
+            "lua ('calling function lua_onInitGame'): world.lua:2: drawText was called with 1 argument (argc == 3))",
+        "lua print: v2 frame\n"},
+       false},
       {"an error at the top level, after loading a sprite",
        script("v4", "", "logo = load2DSprite('title.png') undefinedFunction()"),
        {"failed.\n", "!!! ERROR !!! " + kept + "lua ('in file world.lua'): world.lua:1: attempt to call",

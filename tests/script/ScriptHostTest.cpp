@@ -219,6 +219,7 @@ TEST_F(ScriptHostTest, TriedScriptsAndCallsFailWithTheReportsText) {
       {"t = {} for i = 1, 1e8 do t[i] = i end", "lua ('in file FILE'): not enough memory: the script reached its "
                                                 "limit of 4 MiB"},
       {"\x1bLuaQ", "lua ('in file FILE'): FILE: holds a precompiled chunk"},
+      {"x = 1\nthree(1)", "lua ('in file FILE'): FILE:2: three was called with 1 argument (argc == 3)"},
   };
   context.globalVars.set("kept", 7);
   context.quitRequested = true;
@@ -239,7 +240,8 @@ TEST_F(ScriptHostTest, TriedScriptsAndCallsFailWithTheReportsText) {
 
   std::string error;
   lua_State* lua = tryScriptState(context, script("function lua_loop() undefinedFunction() end\n"
-                                                  "function lua_onInitGame() end"),
+                                                  "function lua_onInitGame() end\n"
+                                                  "function lua_getNbObjects() three() end"),
                                   testApi, limits, error);
   ASSERT_NE(nullptr, lua) << error;
   const int top = lua_gettop(lua);
@@ -251,6 +253,17 @@ TEST_F(ScriptHostTest, TriedScriptsAndCallsFailWithTheReportsText) {
   EXPECT_FALSE(tryScriptFunction(lua, key, "lua_missing", error));
   EXPECT_EQ("lua ('calling function lua_missing'): attempt to call a nil value", error);
   EXPECT_EQ(top, lua_gettop(lua));
+  EXPECT_FALSE(tryScriptFunction(lua, "lua_getNbObjects", error));
+  EXPECT_NE(std::string::npos, error.find(":3: three was called with 0 arguments (argc == 3)")) << error;
+  // Once the trial ends, a wrong count is the fatal report again.
+  ScriptGuard::of(lua).onTrial = false;
+  ChildResult fatal = runInChild([lua] {
+    std::string ignored;
+    tryScriptFunction(lua, "lua_getNbObjects", ignored);
+  });
+  EXPECT_EQ(1, fatal.exitCode) << describe(fatal);
+  EXPECT_NE(std::string::npos, fatal.err.find("\nCondition: argc == 3\nMessage: three was called with 0 arguments\n"))
+      << fatal.err;
   lua_close(lua);
 }
 
