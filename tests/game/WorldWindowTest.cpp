@@ -100,7 +100,7 @@ TEST(WorldScene, LoadsDrawsHidesAndAnswers) {
   Float3 out(7.f, 7.f, 7.f);
   EXPECT_FALSE(world->isCollidingMove(Float3(1.f, 1.f, 1.f), Float3(24.5f, 100.f, 24.5f), out));
   EXPECT_EQ(Float3(7.f, 7.f, 7.f), out);
-  EXPECT_TRUE(world->isCollidingMove(Float3(1.f, 2.f, 3.f), Float3(24.5f, 0.5f, 24.5f), out));
+  EXPECT_TRUE(world->isCollidingMove(Float3(1.f, 2.f, 3.f), Float3(0.5f, 3.5f, 0.5f), out));  // the square at the origin
   EXPECT_EQ(Float3(1.f, 2.f, 3.f), out);
 
   // "A" toggles the editor, which keeps the keys from the player.
