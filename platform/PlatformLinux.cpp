@@ -234,6 +234,18 @@ PathKind pathKind(const std::string& path) {
   return S_ISREG(status.st_mode) ? PathKind::REGULAR_FILE : PathKind::OTHER;
 }
 
+FileStamp fileStamp(const std::string& path) {
+  FileStamp stamp;
+  struct stat status;
+  if (stat(path.c_str(), &status) != 0) return stamp;
+  stamp.exists = true;
+  stamp.device = static_cast<uint64_t>(status.st_dev);
+  stamp.inode = static_cast<uint64_t>(status.st_ino);
+  stamp.size = static_cast<int64_t>(status.st_size);
+  stamp.modifiedNanoseconds = int64_t(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+  return stamp;
+}
+
 std::FILE* createNewFile(const std::string& path) {
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) return nullptr;
