@@ -173,7 +173,9 @@ void LuaManager::carryOutPendingSavegames() {
 }
 
 bool LuaManager::editorMenuOpen() const {
-  return false;  // the in-game editor, which has menus of its own, is not part of this build
+  // The editor's text dialogue takes Escape for itself; its menu windows
+  // answer the mouse only.
+  return world->editorDialogueOpen();
 }
 
 void LuaManager::handleKey(int key) {
@@ -194,8 +196,7 @@ void LuaManager::handleKey(int key) {
   }
   // The key also reaches the game; the script is asked for its number of
   // object types first, as every key handed to the world is.
-  callScriptFunctionForNumber(script, "lua_getNbObjects");
-  world->onKey(key);
+  world->onKey(key, callScriptFunctionForNumber(script, "lua_getNbObjects"));
 }
 
 void LuaManager::handleMouse(const MouseEvent& event) {
@@ -205,8 +206,7 @@ void LuaManager::handleMouse(const MouseEvent& event) {
     else handleOptionsMenuClick(event.x, event.y);
     return;
   }
-  callScriptFunctionForNumber(script, "lua_getNbObjects");
-  world->onMouse(event);
+  world->onMouse(event, callScriptFunctionForNumber(script, "lua_getNbObjects"));
 }
 
 void LuaManager::handleMainMenuClick(int x, int y) {

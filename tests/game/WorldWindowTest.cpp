@@ -82,7 +82,7 @@ TEST(WorldScene, LoadsDrawsHidesAndAnswers) {
   EXPECT_LT(standing.y(), 40.f) << "fallen onto the ground";
 
   // A full-screen picture of the script hides the world and holds the player.
-  world->draw2D(true);
+  world->draw2D(true, 0);
   EXPECT_TRUE(world->hideWorld);
   PlayerControls forward;
   forward.forward = true;
@@ -92,7 +92,7 @@ TEST(WorldScene, LoadsDrawsHidesAndAnswers) {
   world->placeCamera();
   world->draw();
   EXPECT_EQ(Color(10, 20, 30, 255), readPixel(400, 300)) << "nothing drawn";
-  world->draw2D(false);
+  world->draw2D(false, 0);
   world->update(forward, 10000);
   EXPECT_NE(standing, world->player->position());
 
@@ -104,13 +104,13 @@ TEST(WorldScene, LoadsDrawsHidesAndAnswers) {
   EXPECT_EQ(Float3(1.f, 2.f, 3.f), out);
 
   // "A" toggles the editor, which keeps the keys from the player.
-  world->onKey('A');
+  world->onKey('A', 0);
   EXPECT_TRUE(world->editorMode);
-  world->onKey('o');
+  world->onKey('o', 0);
   EXPECT_EQ(30.f, world->player->cameraDistance);
-  world->onKey('a');
+  world->onKey('a', 0);
   EXPECT_FALSE(world->editorMode);
-  world->onKey('o');
+  world->onKey('o', 0);
   EXPECT_EQ(25.f, world->player->cameraDistance);
 
   testing::internal::CaptureStdout();
