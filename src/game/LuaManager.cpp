@@ -3,6 +3,7 @@
 #include <iostream>
 #include <sstream>
 #include <utility>
+#include <vector>
 
 #include "LuaFuncs.h"
 #include "Savegame.h"
@@ -150,8 +151,12 @@ void LuaManager::unloadScript() {
 
 void LuaManager::loop() {
   scriptContext.periodDuration = GLManager::endFrame();
-  for (int key : GLManager::keyboardManager->getKeysPressed()) handleKey(key);
-  for (const MouseEvent& event : GLManager::mouseEvents) handleMouse(event);
+  // Copies: loading the world from the editor shows its progress, which
+  // pumps the window's events again while these are being handled.
+  const std::vector<int> keys = GLManager::keyboardManager->getKeysPressed();
+  const std::vector<MouseEvent> mouseEvents = GLManager::mouseEvents;
+  for (int key : keys) handleKey(key);
+  for (const MouseEvent& event : mouseEvents) handleMouse(event);
   scriptContext.world = world;
   world->update(PlayerControls::fromKeys(GLManager::keyboardManager->keys, GLManager::mouseButtons[2]),
                 scriptContext.periodDuration);
