@@ -70,8 +70,9 @@ bool Editor3D::letterCommand(int c, int objectTypeCount) {
     case keySpace: selectCorner(); return true;
     case 'd': f2 ? clearRegionAtCursor() : removeNearestToCursor(); return true;
     case 'g':
-      if (f2) generateFullWorld(fullWorldRegions, objectTypeCount);  // a missing heightmap said so
-      else generateRandomAt(heldVariant(), objectTypeCount);
+      if (!f2) generateRandomAt(heldVariant(), objectTypeCount);
+      else if (!generateFullWorld(fullWorldRegions, objectTypeCount))
+        std::cout << "Missing heightmap file '" << generation.heightmapFileName << "': nothing generated" << std::endl;
       return true;
     case 'h': f2 ? computeAllShadows() : computeShadowsHere(); return true;
     case 'i': resetCursor(); return true;

@@ -307,6 +307,25 @@ TEST_F(EditorTest, DeleteKeysRemoveAtTheCursorInItsRegionOrEverywhere) {
   EXPECT_EQ(Int3(-1, -1, -1), world.table.tableRegionOrigin);
 }
 
+class TwoTypes : public EditorTest {
+ protected:
+  TwoTypes() : EditorTest(2) {}
+};
+
+// "g" makes ground of the current type and the next (its top), a hillside
+// while a digit is held; F2 with "g" reads the heightmap, here missing.
+TEST_F(TwoTypes, GGeneratesGroundAroundTheCursor) {
+  editor.cursor = Int3(40, 0, 40);
+  EXPECT_NE(std::string::npos, type('g').find("(type 0)"));
+  EXPECT_FALSE(world.zones().empty());
+  EXPECT_NE(std::string::npos, type('g', {'3'}).find("(type 3)"));
+  EXPECT_NE(std::string::npos, type('g', {'1', '4'}).find("(type 1)")) << "1 is asked first";
+  WorkingDirectory elsewhere(dir.path());
+  EXPECT_NE(std::string::npos, type('G', {F2}).find("Missing heightmap file 'world_heightmap.png'"));
+  editor.currentCubeType = 1;
+  EXPECT_NE(std::string::npos, type('g').find("Generation refused")) << "the top layer's type does not exist";
+}
+
 TEST_F(EditorTest, ShadowsOutsideTheTableAreRefusedWithOneLine) {
   editor.cursor = Int3(1000, 0, 0);
   EXPECT_EQ("Shadows not calculated: (1000, 0, 0) lies outside the region table\n", type('h'));
