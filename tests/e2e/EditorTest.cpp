@@ -213,6 +213,7 @@ TEST_F(EditorTest, ASaveThatCannotBeWrittenKeepsTheOldFile) {
 
 // The script starts a creation; the user moves its corner and presses
 // Space; the script is told "done" once and creates the box, which "s" saves.
+// The editor switched on halfway keeps the creation waiting.
 TEST_F(EditorTest, AScriptsCubeCreationIsDoneOnceAndItsBoxIsSaved) {
   ASSERT_NO_FATAL_FAILURE(start(drawingScript(
       "if not started then started = true startCubeCreation(0.5, 0.5, 0.5) end\n"
@@ -220,7 +221,10 @@ TEST_F(EditorTest, AScriptsCubeCreationIsDoneOnceAndItsBoxIsSaved) {
       "if done == 1 then print('done ' .. sx .. ' ' .. sy .. ' ' .. sz .. ' ' .. cx .. ' ' .. cy .. ' ' .. cz)\n"
       "  createCube(sx, sy, sz, cx, cy, cz, 0) end\n")));
   handled();  // the creation has started
-  keys({"Left", "Left", "Prior", "Up", "space", "e", "space"});
+  // While the editor is on the creation waits: the keys are the editor's.
+  keys({"Left", "Left", "a", "space", "Up", "Up"});
+  handled();
+  keys({"a", "Prior", "Up", "space", "e", "space"});
   handled();
   EXPECT_TRUE(game->waitForOutput("lua print: done 0 0 0 2 1 1\n")) << game->out();
   keys({"a"});
