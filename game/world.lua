@@ -66,7 +66,8 @@ end
 -- Rings the bell once per press of the b key, counting the rings in a
 -- global variable (global variables are what a savegame keeps).
 local function ringOnKey()
-  local down = getKey("b") == 1 or getKey("B") == 1
+  -- The editor has keys of its own.
+  local down = isEditorMode() == 0 and (getKey("b") == 1 or getKey("B") == 1)
   if down and not bellKeyWasDown then
     playSound(bell)
     addToGlobalVar("rings", 1)
