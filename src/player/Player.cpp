@@ -52,6 +52,8 @@ const MovementParameters movementParameters[3] = {
 const float subStepMicroseconds = 100;
 const float longestFrameTime = 100000;  // a longer frame counts as this long
 const float gravity = 0.000003f;
+const float fallProbeStep = 0.1f;  // world units: a tenth of the smallest cube a game is likely to use
+const int maxFallPieces = 1024;
 const float jumpSpeed = 0.0125f;
 const Float3 headHeight(0.f, 10.f, 0.f);
 const float flyClimb = 0.1f;
@@ -159,26 +161,32 @@ void Player::move(Object3D& world, const PlayerControls& controls, int64_t frame
   else collideOnGround(world, newPos);
 }
 
-// Gravity in sub-steps, then one test of the feet and one of the head at the
-// end point. Answers where the player stands afterwards.
+// Gravity in sub-steps, then the feet and the head tested along the way.
+// A long frame (up to a tenth of a second) falls further than a thin floor
+// is thick, so a fall longer than fallProbeStep is tested in pieces, and the
+// player stops at the last free one. Answers where the player stands.
 Float3 Player::verticalPhase(Object3D& world, const Motion& motion) {
   Float3 newPos = position();
   for (int i = 0; i < motion.subSteps; ++i) {
     speedVertical -= gravity;
     newPos[1] += speedVertical;
   }
-  const bool feetHit = hits(world, position(), newPos);
-  const bool headHit = hits(world, position() + headHeight, newPos + headHeight);
-  if (headHit) {
-    speedVertical = 0;
-    isOnGround = false;
-  } else if (feetHit) {
-    speedVertical = 0;
-    isOnGround = true;
-  } else {
-    return newPos;
+  const float distance = std::fabs(newPos.y() - position().y());
+  const int pieces = std::min(maxFallPieces, std::max(1, static_cast<int>(std::ceil(distance / fallProbeStep))));
+  Float3 reached = position();
+  for (int k = 1; k <= pieces; ++k) {
+    Float3 next = position();
+    next[1] += (newPos.y() - position().y()) * k / pieces;
+    const bool feetHit = hits(world, reached, next);
+    const bool headHit = hits(world, reached + headHeight, next + headHeight);
+    if (headHit || feetHit) {
+      speedVertical = 0;
+      isOnGround = !headHit;
+      return reached;
+    }
+    reached = next;
   }
-  return position();
+  return newPos;
 }
 
 // The speeds' sub-steps along the heading and sideways (and up and down in

@@ -28,9 +28,11 @@ static std::string demoWorldWithoutObjects() {
 }
 
 GameFolder::GameFolder(const std::string& script) {
-  // Everything the engine and its world need: the demo's folder.
-  fs::copy(fs::path(CUBEWRIGHT_SOURCE_DIR) / "game", dir.path(), fs::copy_options::recursive);
-  fs::remove(fs::path(dir.path()) / "extensions.txt");
+  // Everything the demo's world and configuration name (its cube faces,
+  // sky, water, sounds and player model) comes along with the menus.
+  const fs::path demo = fs::path(CUBEWRIGHT_SOURCE_DIR) / "game";
+  fs::copy(demo, dir.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  for (const char* own : {"world.lua", "extensions.txt"}) fs::remove(fs::path(dir.path()) / own);
   dir.write("world.dat", demoWorldWithoutObjects());
   // The test's script starts on line 5, so that its error messages keep
   // their line numbers; sentinel() comes after it.

@@ -8,8 +8,8 @@
 #include "tests/common/GameProcess.h"
 #include "tests/common/TempDir.h"
 
-// The demo's folder (font, menus, world without script objects, player,
-// configuration) with a script of the test's own, after a prelude: lua_onUninitGame prints "uninit",
+// The demo's folder (its font, menus, configuration and every picture, sound
+// and model they name, and its world without script objects) with a script of the test's own, after a prelude: lua_onUninitGame prints "uninit",
 // lua_getNbObjects prints "game input" (so a test sees which keys and clicks
 // reached the game), and lua_loop calls sentinel(). A test script may
 // redefine any of them; a lua_loop of its own calls sentinel() when the test

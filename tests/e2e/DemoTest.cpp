@@ -1,11 +1,17 @@
-// The demo game in game/, run as a player would, ends with status 0 every
-// way it can be quit: what it loaded it also unloads.
+// The demo game in game/, run as a player would: it ends with status 0
+// every way it can be quit (what it loaded it also unloads), and its keys
+// switch the movement and save the game.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
 
+#include "support/FileManager.h"
+#include "tests/common/GameFolder.h"
 #include "tests/common/GameProcess.h"
 #include "tests/common/TempDir.h"
 
@@ -49,6 +55,68 @@ TEST(Demo, QuitsWithStatusZeroEveryWay) {
     EXPECT_NE(std::string::npos, game.out().find("Freeing image 'title.png'\n")) << c.way;
     EXPECT_EQ("", game.err()) << c.way;
   }
+}
+
+// The player record at the start of a savegame: position, camera angles,
+// movement type.
+struct PlayerRecord {
+  float x, y, z, yaw, pitch;
+  int32_t movement;
+};
+
+// Holds the key long enough for the script to see it held in some frame,
+// also a frame that builds the meshes of regions coming into view.
+void press(GameProcess& game, const std::string& key) {
+  game.keyDown(key);
+  usleep(1500000);
+  game.keyUp(key);
+}
+
+// Presses "k" and reads the savegame it writes.
+bool saveAndRead(GameProcess& game, const std::string& folder, PlayerRecord& record) {
+  const std::string file = folder + "/world.dat.savegame";
+  std::filesystem::remove(file);
+  press(game, "k");
+  if (!waitUntil([&] { return FileManager::fileExists(file); }, 10)) return false;
+  const std::string bytes = readFile(file);
+  if (bytes.size() < sizeof record) return false;
+  std::memcpy(&record, bytes.data(), sizeof record);
+  return true;
+}
+
+TEST(Demo, CapitalFAndCSwitchTheMovementAndKSavesWhereThePlayerStands) {
+  DemoCopy demo;
+  GameProcess game(demo.dir.path());
+  ASSERT_TRUE(game.waitForOutput("lua print: demo started\n")) << game.err();
+  // The first frame builds the meshes around the start: keys pressed meanwhile
+  // would be pressed and released within one frame.
+  ASSERT_TRUE(game.waitForOutput("Loaded ")) << game.err();
+  // The player starts a cube above the square and drops onto it.
+  PlayerRecord record;
+  for (int tries = 0; tries < 20; ++tries) {
+    usleep(250000);
+    ASSERT_TRUE(saveAndRead(game, demo.dir.path(), record)) << game.err();
+    if (record.y < 4.2f) break;
+  }
+  EXPECT_EQ(0, record.movement);
+  EXPECT_NEAR(0.f, record.x, 0.01f);
+  EXPECT_NEAR(0.f, record.z, 0.01f);
+  EXPECT_GE(record.y, 4.f) << "on the square, whose top is at 4";
+  EXPECT_LT(record.y, 4.2f) << "on the square, whose top is at 4";
+
+  const struct {
+    const char* key;
+    int movement;  // 0 walk, 1 car, 2 fly
+  } presses[] = {{"F", 2}, {"F", 0}, {"C", 1}, {"F", 2}, {"C", 1}, {"C", 0}, {"f", 0}, {"c", 0}};
+  for (const auto& p : presses) {
+    press(game, p.key);
+    ASSERT_TRUE(saveAndRead(game, demo.dir.path(), record)) << p.key << "\n" << game.err();
+    EXPECT_EQ(p.movement, record.movement) << "after " << p.key;
+  }
+  game.key("Escape");
+  game.key("q");
+  EXPECT_EQ(0, game.waitForExit()) << game.err();
+  EXPECT_EQ("", game.err());
 }
 
 }  // namespace

@@ -158,7 +158,7 @@ TEST_F(GameManagerTest, ClosedMenusLeaveTheScriptsDrawingStateAsItWas) {
   // An 8 x 8 red square at the top-left corner, drawn with the 2D routines:
   // hidden behind the sky of the 3D view until the script asks for 2D
   // drawing (the d key) with draw2DWorld.
-  start("function lua_onInitGame() setFogColor(0, 200, 0) square = load2DSprite('whiteTexture.png') end\n"
+  start("function lua_onInitGame() setFogColor(0, 200, 0) setPlayerMovementNone() square = load2DSprite('whiteTexture.png') end\n"
         "function lua_onUninitGame() unload2DSprite(square) end\n"
         "function lua_loop()\n"
         "  if getKey('d') == 1 then use2D = true end\n"
@@ -174,11 +174,14 @@ TEST_F(GameManagerTest, ClosedMenusLeaveTheScriptsDrawingStateAsItWas) {
     EXPECT_TRUE(game->screenshot(picture));
     return pixelAt(picture, 4, 4);
   };
-  EXPECT_EQ("srgb(0,200,0)", cornerAfterSentinel("first.png")) << "nothing 2D before draw2DWorld";
+  // The corner shows the world (sky, fog or land, whatever the camera sees
+  // there) until the script draws in 2D.
+  const std::string world = cornerAfterSentinel("first.png");
+  EXPECT_NE("srgb(255,0,0)", world) << "nothing 2D before draw2DWorld";
   openMainMenu();
   EXPECT_TRUE(passSentinel(*game));  // the menu has been drawn
   game->key("Escape");
-  EXPECT_EQ("srgb(0,200,0)", cornerAfterSentinel("closed.png")) << "the menus' 2D set-up outlived them";
+  EXPECT_EQ(world, cornerAfterSentinel("closed.png")) << "the menus' 2D set-up outlived them";
   game->keyDown("d");
   EXPECT_EQ("srgb(255,0,0)", cornerAfterSentinel("drawn.png")) << "with draw2DWorld the square shows";
   game->keyUp("d");

@@ -1,10 +1,19 @@
-// The demo game's pictures (made by tools/make-demo-assets.sh): they decode,
+// The demo game's pictures (made by tools/make-demo-assets.sh,
+// tools/make-cube-textures.sh and tools/make-sky-and-water.sh): they decode,
 // need no stretching, and hold what the engine will look for in them.
 
 #include <gtest/gtest.h>
 
 #include "support/BasicVector.h"
+#include <cstdlib>
+#include <set>
+
+#include "src/world/CubeTypeManager.h"
+#include "src/world/IndexedWorld.h"
+#include "src/world/WorldIndexator.h"
+#include "support/BinaryReader.h"
 #include "support/ImageLoader.h"
+#include "support/XMLSimple.h"
 
 namespace {
 
@@ -129,6 +138,90 @@ TEST(DemoAssets, HeightmapIsAGreyIsland) {
   EXPECT_GT(heightmap.pixel(128, 128)[0], 150);
   const unsigned char* p = heightmap.pixel(100, 140);
   EXPECT_TRUE(p[0] == p[1] && p[1] == p[2]);
+}
+
+// The mean of the red, green and blue bytes of every pixel.
+double brightness(const PixelBlock& image) {
+  double sum = 0;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x)
+      for (int k = 0; k < 3; ++k) sum += image.pixel(x, y)[k];
+  return sum / (3.0 * image.width * image.height);
+}
+
+// The face pictures the committed world names.
+std::set<std::string> faceNamesOfTheWorld() {
+  const std::string file = demoFile("world.dat");
+  std::FILE* in = std::fopen(file.c_str(), "rb");
+  EXPECT_NE(nullptr, in) << file;
+  if (in == nullptr) return {};
+  FileBytes bytes;
+  std::string error;
+  EXPECT_TRUE(readWholeFile(in, bytes, error)) << error;
+  std::fclose(in);
+  XMLSimple config(demoFile("world.xml"));
+  const float cube = static_cast<float>(config.getDouble("size_one_cube"));
+  CubeTypeManager types;
+  WorldIndexator table(types, cube * config.getInt("size_one_region"), cube);
+  BinaryReader reader(file, bytes.data.get(), bytes.size);
+  IndexedWorld::readWorld(reader, table);
+  std::set<std::string> names;
+  for (int id = 0; id < types.count(); ++id) names.insert(types[id].textureName.begin(), types[id].textureName.end());
+  return names;
+}
+
+// Every face has its picture and its darker copy for full shadow.
+TEST(DemoAssets, EveryFaceTheWorldNamesHasItsPictureAndADarkerShadowedCopy) {
+  const std::set<std::string> names = faceNamesOfTheWorld();
+  EXPECT_GE(names.size(), 10u);
+  for (const std::string& name : names) {
+    const PixelBlock face = loadDemoPicture("cube_textures/" + name);
+    const PixelBlock shadowed = loadDemoPicture("cube_shadowed_textures/" + name);
+    EXPECT_LT(brightness(shadowed), 0.8 * brightness(face)) << name;
+  }
+}
+
+// The mean difference of two columns of two pictures of the same height.
+double columnDifference(const PixelBlock& a, int columnA, const PixelBlock& b, int columnB) {
+  double sum = 0;
+  for (int y = 0; y < a.height; ++y)
+    for (int k = 0; k < 3; ++k) sum += std::abs(a.pixel(columnA, y)[k] - b.pixel(columnB, y)[k]);
+  return sum / (3.0 * a.height);
+}
+
+// The six faces of the sky; going round, each side picture runs on into the
+// next without a seam: left (-z), front (+x), right (+z), back (-x).
+TEST(DemoAssets, TheSkyboxHasItsSixFacesAndItsSidesJoin) {
+  XMLSimple config(demoFile("world.xml"));
+  const std::string folder = config.getString("skybox_directory");
+  ASSERT_FALSE(folder.empty());
+  for (const char* face : {"top.png", "bottom.png"}) loadDemoPicture(folder + "/" + face);
+  const char* const round[] = {"left.png", "front.png", "right.png", "back.png"};
+  std::vector<PixelBlock> sides;
+  for (const char* face : round) sides.push_back(loadDemoPicture(folder + "/" + face));
+  for (size_t i = 0; i < sides.size(); ++i) {
+    const PixelBlock& here = sides[i];
+    const PixelBlock& next = sides[(i + 1) % sides.size()];
+    ASSERT_EQ(here.height, next.height);
+    EXPECT_LT(columnDifference(here, here.width - 1, next, 0), 4.0) << round[i] << " and the next";
+    EXPECT_GT(columnDifference(here, here.width - 1, here, 0), 4.0) << round[i] << " is not one flat colour";
+  }
+}
+
+// The surface lets the lake bed show through; the deep layers under it are
+// darker.
+TEST(DemoAssets, TheWaterIsPartlyTransparentOverDarkerDepths) {
+  XMLSimple config(demoFile("world.xml"));
+  EXPECT_TRUE(config.getBool("enable_water"));
+  const PixelBlock surface = loadDemoPicture("water.png");
+  const PixelBlock depths = loadDemoPicture("water_sub.png");
+  ASSERT_TRUE(surface.isAlpha);
+  for (int y = 0; y < surface.height; ++y)
+    for (int x = 0; x < surface.width; ++x) {
+      ASSERT_GT(surface.pixel(x, y)[3], 100);
+      ASSERT_LT(surface.pixel(x, y)[3], 230);
+    }
+  EXPECT_LT(brightness(depths), brightness(surface));
 }
 
 }  // namespace

@@ -39,6 +39,9 @@ class DemoObjects : public testing::Test {
     context.soundManager = sounds.get();
     context.periodDuration = 10000;
     lua = createScriptState(context, "world.lua", scriptApi());
+    // There is no world scene here: the start's placing of the player and
+    // the camera is left out.
+    ASSERT_EQ(0, luaL_dostring(lua, "function setPlayerPosition() end function setCameraAngleAndDistance() end"));
     callScriptFunction(lua, "lua_onInitGame");
   }
   void TearDown() override {

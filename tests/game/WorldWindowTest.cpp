@@ -102,7 +102,7 @@ TEST(WorldScene, LoadsDrawsHidesAndAnswers) {
   Float3 out(7.f, 7.f, 7.f);
   EXPECT_FALSE(world->isCollidingMove(Float3(1.f, 1.f, 1.f), Float3(24.5f, 100.f, 24.5f), out));
   EXPECT_EQ(Float3(7.f, 7.f, 7.f), out);
-  EXPECT_TRUE(world->isCollidingMove(Float3(1.f, 2.f, 3.f), Float3(24.5f, 0.5f, 24.5f), out));
+  EXPECT_TRUE(world->isCollidingMove(Float3(1.f, 2.f, 3.f), Float3(0.5f, 3.5f, 0.5f), out));  // the square at the origin
   EXPECT_EQ(Float3(1.f, 2.f, 3.f), out);
 
   // "A" toggles the editor, which keeps the keys from the player.
@@ -120,18 +120,18 @@ TEST(WorldScene, LoadsDrawsHidesAndAnswers) {
   // and its overlay with the current type's previews are drawn.
   world->onKey('a', 0);
   Editor3D& editor = *world->editor;
-  editor.cursor = Int3(24, 10, 24);
+  editor.cursor = Int3(24, 80, 24);  // above the ground, so that nothing hides the markers
   const Float3 held = world->player->position();
   world->update(forward, 100000);  // a long frame: the camera settles at once
   EXPECT_EQ(held, world->player->position());
   world->placeCamera();
-  const Float3 cursorAt(24.f, 10.f, 24.f);
+  const Float3 cursorAt(24.f, 80.f, 24.f);
   EXPECT_NEAR(30.f, (scene.camera.position - cursorAt).length(), 1e-3f);
   EXPECT_NEAR(-30.f, scene.camera.pitch, 1e-3f);
   const float* light = scene.lights[0].position;
   EXPECT_EQ(cursorAt + Float3(-3000.f, 10000.f, -3000.f), Float3(light[0], light[1], light[2]));
   editor.selectCorner();
-  editor.cursor = Int3(30, 14, 30);  // the camera still looks at (24, 10, 24)
+  editor.cursor = Int3(30, 84, 30);  // the camera still looks at the first corner
   GLManager::clearScreen(Color(0, 0, 0, 255));
   world->draw();
   int red = 0;

@@ -223,8 +223,9 @@ TEST_F(PlayerTest, WalkingCoversFivePerSecondAlongTheHeading) {
 }
 
 // Gravity in sub-steps of 100 microseconds, counted up to 100000; a frame of
-// no time has no gravity but one horizontal sub-step. The world is asked four
-// times a frame, however many sub-steps there are.
+// no time has no gravity but one horizontal sub-step. The world is asked for
+// the feet and the head once per tenth of a unit fallen (at least once), and
+// twice for the horizontal move, however many sub-steps there are.
 TEST_F(PlayerTest, GravityAndMovementInSubStepsOfFrameTime) {
   const struct {
     int64_t frameTime;
@@ -244,8 +245,22 @@ TEST_F(PlayerTest, GravityAndMovementInSubStepsOfFrameTime) {
     const float fallen = 0.000003f * n * (n + 1) / 2;
     EXPECT_NEAR(-fallen, player.position().y(), 1e-6f + 1e-4f * fallen) << c.frameTime;
     EXPECT_NEAR(-c.forward, player.position().z(), 1e-3f) << c.frameTime;
-    EXPECT_EQ(4u, world.tested.size()) << c.frameTime;
+    const size_t pieces = std::max(1, static_cast<int>(std::ceil(fallen / 0.1f)));
+    EXPECT_EQ(2 * pieces + 2, world.tested.size()) << c.frameTime;
   }
+}
+
+// A long frame falls further than a thin floor is thick: the player lands on
+// the floor, within a tenth of a unit, instead of falling through it.
+TEST_F(PlayerTest, ALongFrameLandsOnAThinFloor) {
+  world.boxes.push_back({Float3(-100.f, -0.5f, -100.f), Float3(100.f, 0.f, 100.f)});
+  player.position() = Float3(0.f, 1.f, 0.f);
+  player.speedVertical = -0.002f;  // already falling: 2 units in the first thousand sub-steps alone
+  frames(1, nothingHeld, 100000);
+  EXPECT_TRUE(player.isOnGround);
+  EXPECT_GE(player.position().y(), 0.f);
+  EXPECT_LT(player.position().y(), 0.1f + tolerance);
+  EXPECT_EQ(0.f, player.speedVertical);
 }
 
 TEST_F(PlayerTest, ArrowsTurnTheCameraAndLeftWinsOverRight) {
