@@ -129,8 +129,10 @@ void Editor3D::onMouse(const MouseEvent& event, int objectTypeCount) {
     if (event.button == 3 && viewDistance > nearestWheelDistance) viewDistance -= wheelStep;
     else if (event.button == 4 && viewDistance < farthestWheelDistance) viewDistance += wheelStep;
   }
+  // The button state is the frame's, read after the event pump: a move
+  // made before a press of the same frame is no drag.
   if (event.kind == MOUSE_DRAGGED || event.kind == MOUSE_MOVED)
-    devices.scene.mouseLook(Int2(event.x, event.y), devices.mouseButtons[0]);
+    devices.scene.mouseLook(Int2(event.x, event.y), event.kind == MOUSE_DRAGGED && devices.mouseButtons[0]);
   if (event.kind == MOUSE_PRESSED && event.x > devices.viewSize.x() - menuBoxWidth && event.y < menuBoxHeight)
     openRootMenu();
   dispatchMenuEvent(event, objectTypeCount);

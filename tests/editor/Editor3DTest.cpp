@@ -49,8 +49,8 @@ class EditorTest : public testing::Test {
   void mouse(int x, int y, int button, int kind) { editor.onMouse(MouseEvent{x, y, button, kind}, 0); }
   // A drag of the left button by dx pixels, then the frame's camera update.
   void dragRight(int dx) {
+    buttons[0] = true;  // pressed in the same frame as the move before it
     mouse(400, 300, -1, MOUSE_MOVED);
-    buttons[0] = true;
     mouse(400 + dx, 300, -1, MOUSE_DRAGGED);
     editor.updateCamera(10000);
     buttons[0] = false;
