@@ -81,4 +81,11 @@ PathKind pathKind(const std::string& path);
 // name, a symbolic link included: nothing is ever written through a link.
 std::FILE* createNewFile(const std::string& path);
 
+// Sends what the process writes to its standard error nowhere until
+// restoreStandardError, for library calls that complain there in their own
+// words (the audio libraries while they look for a sound card). Answers what
+// restoreStandardError takes back; -1 when standard error was left as it was.
+int silenceStandardError();
+void restoreStandardError(int saved);
+
 }  // namespace platform

@@ -11,15 +11,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 out=${1:-game}
-font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
-bold=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
-for f in "$font" "$bold"; do
-  [ -r "$f" ] || { echo "missing $f: run tools/setup.sh" >&2; exit 1; }
-done
-command -v convert >/dev/null || { echo "missing ImageMagick: run tools/setup.sh" >&2; exit 1; }
+source tools/common/imagemagick.sh
 mkdir -p "$out/menus"
-# No page offsets, no metadata and no timestamps: the same script gives the same files.
-save=(+repage -strip -define png:exclude-chunks=date,time)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

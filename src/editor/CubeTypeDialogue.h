@@ -1,38 +1,49 @@
 #pragma once
-// The editor's ten-step cube type dialogue: six face texture names typed in
-// a text field, then four yes/no answers; it adds a cube type or gives the
-// current one new faces and options.
-//
-// This version only steps through the dialogue and cancels with Escape: it
-// changes no cube type. The full dialogue replaces it.
+// The editor's cube type dialogue on screen: the ten steps of
+// CubeTypeDialogueSteps with the text field the six face pictures are typed
+// in, drawn with the game font. The editor starts it (F3 with "m" or "q"),
+// routes every key to it while it runs, and draws it over the 3D view.
 
 #include <string>
+
+#include "CubeTypeDialogueSteps.h"
+#include "support/EditText.h"
 
 class CubeTypeManager;
 class Font;
 
 class CubeTypeDialogue {
  public:
-  enum class Outcome { Continue, Cancelled, Added, Modified, Refused };
+  using Outcome = CubeTypeDialogueSteps::Outcome;
 
   // `textureRoot` is the folder holding "cube_textures/" and
-  // "cube_shadowed_textures/" ("" for the working folder).
+  // "cube_shadowed_textures/" (the game folder as the engine sees it: "" when
+  // the engine runs in the game folder). Needs the device manager, as the
+  // text field does.
   CubeTypeDialogue(CubeTypeManager& types, const Font& font, std::string textureRoot);
-
-  bool isRunning() const { return dialogueStep != 0; }
-  int step() const { return dialogueStep; }
-  // Starts at step 1, adding a type or modifying type `typeIndex`.
+  bool isRunning() const;  // dialogueStep != 0
+  int step() const;        // dialogueStep, 0..10
+  // Starts at step 1 in add mode (modify=false) or to modify type
+  // `typeIndex`; clears the text field.
   void start(bool modify, int typeIndex);
-  // A key while running: Escape cancels; the rest leaves the dialogue going.
+  // A key while running. Continue while the dialogue goes on; Cancelled after
+  // Escape; Added / Modified when it finished and changed the type list (the
+  // editor then selects the new last type after Added, and drops all region
+  // meshes after both); Refused when it finished without changing anything
+  // (a line was printed).
   Outcome onKey(int key);
-  // The dialogue's lines and prompt; nothing in this version.
+  // The dialogue's lines, current label with the text field, and the prompt
+  // at (10, screenHeight - 30), in white; nothing when it is not running.
   void draw2D(int screenHeight, int nowMilliseconds);
 
+  // The logic and the field, for those who look closer (tests).
+  const CubeTypeDialogueSteps& steps() const { return logic; }
+  const EditText& field() const { return editText; }
+
  private:
-  CubeTypeManager& types;
+  CubeTypeDialogueSteps logic;
   const Font& font;
-  std::string root;
-  int dialogueStep = 0;
-  bool modifying = false;
-  int modifiedType = 0;
+  // Names are typed here; its text is not cleared between steps, so each
+  // step starts with the previous answer.
+  EditText editText;
 };

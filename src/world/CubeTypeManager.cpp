@@ -25,10 +25,15 @@ CubeType& CubeTypeManager::getCubeType(int id) {
 }
 
 void CubeTypeManager::removeLastCubeType() {
-  if (!types.empty()) types.pop_back();
+  if (types.empty()) return;
+  types.pop_back();
+  ++removalCount;
 }
 
-void CubeTypeManager::clearCubeTypes() { types.clear(); }
+void CubeTypeManager::clearCubeTypes() {
+  types.clear();
+  ++removalCount;
+}
 
 void CubeTypeManager::markAllUnused() {
   for (auto& type : types) type->used = false;

@@ -22,12 +22,16 @@ class CubeTypeManager {
   void markAllUnused();
 
   int count() const { return static_cast<int>(types.size()); }
+  // How many times types were removed (one or all): while it stays the same,
+  // every id still names the type it named before.
+  unsigned int removals() const { return removalCount; }
   // Indexed access that leaves `used` alone.
   CubeType& operator[](int id) { return *types[id]; }
   const CubeType& operator[](int id) const { return *types[id]; }
 
  private:
   std::vector<std::unique_ptr<CubeType>> types;
+  unsigned int removalCount = 0;
 };
 
 // The process-wide list, created and destroyed by the indexed world.

@@ -14,6 +14,7 @@
 #include "src/world/IndexedWorld.h"
 #include "src/world/WorldIndexator.h"
 #include "support/BinaryWriter.h"
+#include "support/ImageLoader.h"
 #include "tests/common/AudioTesting.h"
 #include "tests/common/GameFolder.h"
 #include "tests/common/GameProcess.h"
@@ -22,6 +23,8 @@
 namespace {
 
 const Color slabColour(200, 60, 60, 255), waterColour(20, 40, 230, 255);
+// The slab's picture for faces in full shadow: a colour of its own.
+const Color fullShadowColour(30, 30, 160, 255);
 // The sky's pictures, each of its own colour.
 const struct {
   const char* name;
@@ -33,8 +36,10 @@ const struct {
 
 // A slab of cubes of the picture "flat.png", 4 high (top at y = 4), over
 // x from -32 to 32 and z from 0 to 64: one zone per region of 16; with a
-// script object of type 0 at `object` when it is given.
-std::string flatWorldBytes(const Float3* object = nullptr) {
+// script object of type 0 at `object` when it is given; with `tower`, a
+// block from (6, 5, 6) to (12, 15, 12) hovering over it (a zone through the
+// plane of a face casts nothing on it) and the static shadows computed.
+std::string flatWorldBytes(const Float3* object = nullptr, bool tower = false) {
   CubeTypeManager types;
   WorldIndexator table(types, 16.f, 1.f);
   testing::internal::CaptureStdout();
@@ -44,6 +49,10 @@ std::string flatWorldBytes(const Float3* object = nullptr) {
       EXPECT_TRUE(table.addCubeZone(CubeZone(0, Float3(rx * 16 + 8.f, 2.f, rz * 16 + 8.f), Float3(16.f, 4.f, 16.f))));
   if (object != nullptr) {
     EXPECT_TRUE(table.addObject(CustomObject(*object, 0)));
+  }
+  if (tower) {
+    EXPECT_TRUE(table.addCubeZone(CubeZone(0, Float3(9.f, 10.f, 9.f), Float3(6.f, 10.f, 6.f))));
+    table.computeAllShadows();
   }
   testing::internal::GetCapturedStdout();
   BinaryWriter out;
@@ -60,12 +69,13 @@ void writeSolid(const TempDir& dir, const std::string& name, Color colour) {
 // multisampling; `settings` go into the configuration's bool group.
 class FlatGame {
  public:
-  explicit FlatGame(const std::string& script, const std::string& settings = "", const Float3* object = nullptr)
+  explicit FlatGame(const std::string& script, const std::string& settings = "", const Float3* object = nullptr,
+                    bool tower = false)
       : folder(script) {
     const TempDir& dir = folder.dir;
-    dir.write("world.dat", flatWorldBytes(object));
+    dir.write("world.dat", flatWorldBytes(object, tower));
     writeSolid(dir, "cube_textures/flat.png", slabColour);
-    writeSolid(dir, "cube_shadowed_textures/flat.png", Color(100, 30, 30, 255));
+    writeSolid(dir, "cube_shadowed_textures/flat.png", fullShadowColour);
     writeSolid(dir, "water.png", waterColour);
     writeSolid(dir, "water_sub.png", Color(0, 0, 80, 255));
     for (const auto& picture : skyPictures) writeSolid(dir, std::string("sky/") + picture.name + ".png", picture.colour);
@@ -81,12 +91,12 @@ class FlatGame {
   GameFolder folder;
 };
 
-// A script that drops the player onto the slab at z (x = 0.5), looking along
-// -z, and draws the world every frame; while "y" is held it prints where the
-// player is.
-std::string onTheSlab(float z = 16.5f) {
-  return "function lua_onInitGame() setPlayerPosition(0.5, 4.5, " + std::to_string(z) +
-         ") setCameraAngleAndDistance(0, 0, 30) end\n"
+// A script that drops the player onto the slab at (x, z), looking along -z
+// from a camera 30 behind (higher up for a pitch below 0), and draws the
+// world every frame; while "y" is held it prints where the player is.
+std::string onTheSlab(float z = 16.5f, float x = 0.5f, int pitch = 0) {
+  return "function lua_onInitGame() setPlayerPosition(" + std::to_string(x) + ", 4.5, " + std::to_string(z) +
+         ") setCameraAngleAndDistance(" + std::to_string(pitch) + ", 0, 30) end\n"
     "function lua_loop()\n"
     "  clearBackground() draw3DWorld() draw2DWorld()\n"
     "  if getKey('y') == 1 then\n"
@@ -119,8 +129,8 @@ Report lastReport(const std::string& out) {
 class WorldTest : public testing::Test {
  protected:
   void start(const std::string& script, const std::string& settings = "",
-             const std::vector<std::string>& env = {}) {
-    game_.reset(new FlatGame(script, settings));
+             const std::vector<std::string>& env = {}, bool tower = false) {
+    game_.reset(new FlatGame(script, settings, nullptr, tower));
     game.reset(new GameProcess(game_->path(), {}, env));
     ASSERT_TRUE(game->waitForOutput("================ Initialized, first draw ...\n")) << game->out() << game->err();
     ASSERT_FALSE(game->waitForWindow().empty()) << game->err();
@@ -415,6 +425,58 @@ TEST_F(WorldTest, ScreenshotShowsSkyGroundAndWaterWhereTheyBelong) {
     const Color seen = pixelAt(shot, e.x, e.y);
     EXPECT_TRUE(near(e.colour, seen)) << e.what << ": " << int(seen.r) << "," << int(seen.g) << "," << int(seen.b);
   }
+  quit();
+}
+
+// How many pixels of the window (800 x 600 at the screen's top left) show
+// the full-shadow picture, and how many show the slab darkened by a shadow
+// triangle (the slab's hue, darker).
+struct ShadowPixels {
+  int fullShadow = 0, partShadow = 0;
+};
+ShadowPixels countShadowPixels(const std::string& shot) {
+  testing::internal::CaptureStdout();
+  const PixelBlock picture = decodeImage(shot, false);
+  testing::internal::GetCapturedStdout();
+  ShadowPixels counts;
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 800; ++x) {
+      const unsigned char* p = picture.pixel(x, y);
+      const Color seen(p[0], p[1], p[2], 255);
+      if (near(seen, fullShadowColour)) ++counts.fullShadow;
+      const bool slabHue = std::abs(p[0] * 60 - p[1] * 200) <= 600 && p[1] == p[2];
+      if (slabHue && p[0] >= 40 && p[0] <= 170) ++counts.partShadow;
+    }
+  return counts;
+}
+
+// A block over the slab, its shadows computed: its faces turned away from
+// the light (towards +x and +z, facing the camera) show the full-shadow
+// picture, and its shadow darkens the slab. Shadows off in the options takes
+// the shadow triangles away; the faces turned away keep their picture.
+TEST_F(WorldTest, ShadowsShowOnFacesTurnedAwayAndOnTheSlabBesideABlock) {
+  // The player beside the block, seen from above and behind.
+  ASSERT_NO_FATAL_FAILURE(start(onTheSlab(20.5f, -6.5f, -50), "", {}, true));
+  landed();
+  const std::string withShadows = game_->file("with.png");
+  ASSERT_TRUE(game->screenshot(withShadows));
+  const ShadowPixels on = countShadowPixels(withShadows);
+  EXPECT_GT(on.fullShadow, 500) << "the block's face towards the camera";
+  EXPECT_GT(on.partShadow, 100) << "the block's shadow on the slab";
+
+  game->key("Escape");
+  game->click(100, 280);  // options
+  const int loaded = count(game->out(), "Loaded ");
+  game->click(300, 325);  // shadows off: every region is built again
+  ASSERT_TRUE(waitUntil([&] { return count(game->out(), "Loaded ") > loaded; }, 10)) << game->out();
+  game->key("Escape");
+  game->key("Escape");
+  EXPECT_TRUE(passSentinel(*game));
+  const std::string withoutShadows = game_->file("without.png");
+  ASSERT_TRUE(game->screenshot(withoutShadows));
+  const ShadowPixels off = countShadowPixels(withoutShadows);
+  EXPECT_GT(off.fullShadow, 500);
+  EXPECT_EQ(0, off.partShadow);
   quit();
 }
 

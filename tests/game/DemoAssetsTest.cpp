@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "support/BasicVector.h"
 #include <cstdlib>
 #include <set>
@@ -14,6 +16,8 @@
 #include "support/BinaryReader.h"
 #include "support/ImageLoader.h"
 #include "support/XMLSimple.h"
+#include "tests/common/ChildProcess.h"
+#include "tests/common/TempDir.h"
 
 namespace {
 
@@ -222,6 +226,24 @@ TEST(DemoAssets, TheWaterIsPartlyTransparentOverDarkerDepths) {
       ASSERT_LT(surface.pixel(x, y)[3], 230);
     }
   EXPECT_LT(brightness(depths), brightness(surface));
+}
+
+// Made by tools/make-editor-help.sh: the committed picture is the one the
+// script draws, and it fits an 800 x 600 window below the Help window (top
+// left at 150, 100, under a title bar of 30).
+TEST(DemoAssets, EditorHelpIsWhatItsScriptDrawsAndFitsBelowItsWindow) {
+  const PixelBlock committed = loadDemoPicture("menus/editor_box.png");
+  ASSERT_TRUE(committed.isAlpha);
+  EXPECT_LE(150 + committed.width, 800);
+  EXPECT_LE(130 + committed.height, 600);
+  TempDir out;
+  const ChildResult made = runProgram({std::string(CUBEWRIGHT_SOURCE_DIR) + "/tools/make-editor-help.sh", out.path()});
+  ASSERT_EQ(0, made.exitCode) << describe(made);
+  const PixelBlock drawn = decodeImage(out.file("menus/editor_box.png"), false);
+  ASSERT_EQ(Int2(committed.width, committed.height), Int2(drawn.width, drawn.height));
+  ASSERT_EQ(committed.isAlpha, drawn.isAlpha);
+  EXPECT_EQ(0, std::memcmp(committed.data.get(), drawn.data.get(), committed.byteCount()))
+      << "game/menus/editor_box.png is not what tools/make-editor-help.sh draws: run it and commit the picture";
 }
 
 }  // namespace
