@@ -154,6 +154,18 @@ TEST(WorldScene, LoadsDrawsHidesAndAnswers) {
   EXPECT_TRUE(world->editorMode);
   world->onKey(27, 0);
   EXPECT_FALSE(world->editorDialogueOpen());
+
+  // A type added through the dialogue becomes the current one.
+  const int typesBefore = cubeTypeManager->count();
+  editor.startDialogue(false);
+  for (char c : std::string("brick.png")) world->onKey(c, 0);
+  for (int step = 0; step < 6; ++step) world->onKey(13, 0);  // the name carries over
+  testing::internal::CaptureStdout();
+  for (char answer : {'n', 'n', 'n', 'y'}) world->onKey(answer, 0);
+  testing::internal::GetCapturedStdout();
+  EXPECT_FALSE(world->editorDialogueOpen());
+  EXPECT_EQ(typesBefore + 1, cubeTypeManager->count());
+  EXPECT_EQ(typesBefore, editor.currentCubeType);
   world->onKey('a', 0);
   EXPECT_FALSE(world->editorMode);
 
