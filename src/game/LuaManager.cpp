@@ -3,6 +3,7 @@
 #include <iostream>
 #include <sstream>
 #include <utility>
+#include <vector>
 
 #include "LuaFuncs.h"
 #include "Savegame.h"
@@ -156,8 +157,12 @@ void LuaManager::unloadScript() {
 
 void LuaManager::loop() {
   scriptContext->periodDuration = GLManager::endFrame();
-  for (int key : GLManager::keyboardManager->getKeysPressed()) handleKey(key);
-  for (const MouseEvent& event : GLManager::mouseEvents) handleMouse(event);
+  // Copies: loading the world from the editor shows its progress, which
+  // pumps the window's events again while these are being handled.
+  const std::vector<int> keys = GLManager::keyboardManager->getKeysPressed();
+  const std::vector<MouseEvent> mouseEvents = GLManager::mouseEvents;
+  for (int key : keys) handleKey(key);
+  for (const MouseEvent& event : mouseEvents) handleMouse(event);
   scriptContext->world = world;
   world->update(PlayerControls::fromKeys(GLManager::keyboardManager->keys, GLManager::mouseButtons[2]),
                 scriptContext->periodDuration);
@@ -181,7 +186,9 @@ void LuaManager::carryOutPendingSavegames() {
 }
 
 bool LuaManager::editorMenuOpen() const {
-  return false;  // the in-game editor, which has menus of its own, is not part of this build
+  // The editor's text dialogue takes Escape for itself; its menu windows
+  // answer the mouse only.
+  return world->editorDialogueOpen();
 }
 
 void LuaManager::handleKey(int key) {
@@ -202,8 +209,7 @@ void LuaManager::handleKey(int key) {
   }
   // The key also reaches the game; the script is asked for its number of
   // object types first, as every key handed to the world is.
-  callScriptFunctionForNumber(script, "lua_getNbObjects");
-  world->onKey(key);
+  world->onKey(key, callScriptFunctionForNumber(script, "lua_getNbObjects"));
 }
 
 void LuaManager::handleMouse(const MouseEvent& event) {
@@ -213,8 +219,7 @@ void LuaManager::handleMouse(const MouseEvent& event) {
     else handleOptionsMenuClick(event.x, event.y);
     return;
   }
-  callScriptFunctionForNumber(script, "lua_getNbObjects");
-  world->onMouse(event);
+  world->onMouse(event, callScriptFunctionForNumber(script, "lua_getNbObjects"));
 }
 
 void LuaManager::handleMainMenuClick(int x, int y) {
