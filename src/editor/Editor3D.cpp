@@ -34,7 +34,8 @@ int gameRandom() { return std::rand(); }
 Editor3D::Editor3D(WorldIndexator& worldTable, int cubesPerRegion, const std::string& fileName,
                    const EditorDevices& device, CubeTextureTable* textureTable,
                    std::unique_ptr<CubeTypeDialogue> typeDialogue)
-    : markerSize(worldTable.sizeOneCube * 0.25f),
+    : menus(*this, device.sprites),
+      markerSize(worldTable.sizeOneCube * 0.25f),
       worldFileName(fileName),
       placer(worldTable, cubesPerRegion),
       generation(placer, gameRandom),
@@ -204,6 +205,14 @@ void Editor3D::selectCorner() {
 
 void Editor3D::moveCursor(const Int3& step) { cursor = cursor + step; }
 
+int Editor3D::cubeTypeCount() const { return types.count(); }
+
+std::string Editor3D::cubeTypeTopTexture(int type) const { return types[type].textureName[FACE_TOP]; }
+
+void Editor3D::selectCubeType(int type) {
+  if (types.exists(type)) currentCubeType = type;
+}
+
 void Editor3D::previousCubeType() {
   if (currentCubeType > 0) --currentCubeType;
 }
@@ -271,13 +280,9 @@ void Editor3D::clearRegionAtCursor() { table.clearRegionAt(cursorPosition()); }
 
 void Editor3D::clearAllRegions() { table.resetTable(); }
 
-void Editor3D::clearRegionsAround(int half) {
-  const int r = placer.cubesPerRegion();
-  for (int a = -half; a < half; ++a)
-    for (int b = -half; b < half; ++b)
-      for (int c = -half; c < half; ++c) table.clearRegionAt(worldPosition(cursor + Int3(a * r, b * r, c * r)));
-  table.fitToContent();
-}
+void Editor3D::clearRegionAt(const Int3& point) { table.clearRegionAt(worldPosition(point)); }
+
+void Editor3D::clearRegionsAround(int half) { clearRegionsAroundCursor(*this, half); }
 
 void Editor3D::fitToContent() { table.fitToContent(); }
 
@@ -290,19 +295,6 @@ bool Editor3D::saveWorld() { return IndexedWorld::saveWorldFile(worldFileName, t
 void Editor3D::loadWorld() {
   IndexedWorld::loadWorldFile(worldFileName, table);
   currentCubeType = 0;
-}
-
-// ---- Menu windows ----
-
-void Editor3D::openRootMenu() { windows.push_back(std::make_unique<EditorWindow>(nullptr, "Menu", devices.sprites)); }
-
-void Editor3D::dispatchMenuEvent(const MouseEvent& event, int) {
-  for (auto window = windows.begin(); window != windows.end(); ++window) {
-    const int answer = (*window)->handleEvent(event);
-    if (answer == EditorWindow::NONE) continue;
-    if (answer == EditorWindow::CLOSE) windows.erase(window);
-    return;  // consumed, closed, or an item, whose action the menu tree gives
-  }
 }
 
 // ---- Drawing ----
@@ -320,7 +312,7 @@ void Editor3D::drawCreation3D() {
 void Editor3D::draw2D(const Font& font, int objectTypeCount) {
   const Int2& view = devices.viewSize;
   drawMenuBox(font, view);
-  for (const std::unique_ptr<EditorWindow>& window : windows) window->draw(font);
+  menus.draw(font);
   if (dialogueRunning()) {
     dialogue->draw2D(view.y(), getTimeMilliseconds());
     return;

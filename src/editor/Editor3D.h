@@ -19,7 +19,8 @@
 #include <vector>
 
 #include "Editor3DWorldGeneration.h"
-#include "EditorWindow.h"
+#include "EditorCommands.h"
+#include "EditorMenus.h"
 #include "ZonePlacer.h"
 #include "support/BasicVector.h"
 
@@ -49,7 +50,7 @@ struct CubeCreation {
   Int3 start, corner;    // lattice points
 };
 
-class Editor3D {
+class Editor3D : public EditorCommands {
  public:
   // Edits `table` (and its cube types) with regions of `cubesPerRegion`
   // cubes; "s" and "l" save and load `worldFileName`. `textures` gives the
@@ -58,7 +59,7 @@ class Editor3D {
   // does nothing).
   Editor3D(WorldIndexator& table, int cubesPerRegion, const std::string& worldFileName, const EditorDevices& devices,
            CubeTextureTable* textures, std::unique_ptr<CubeTypeDialogue> dialogue);
-  ~Editor3D();
+  ~Editor3D() override;
   Editor3D(const Editor3D&) = delete;
   Editor3D& operator=(const Editor3D&) = delete;
 
@@ -79,7 +80,7 @@ class Editor3D {
   // The "Menu" box, the windows, then the dialogue or the counters and the
   // current cube type's previews.
   void draw2D(const Font& font, int objectTypeCount);
-  bool dialogueRunning() const;
+  bool dialogueRunning() const override;
 
   // ---- While the editor is off: the script's cube creation ----
   // The key moves the creation's corner (Space confirms) and is consumed
@@ -102,40 +103,51 @@ class Editor3D {
   void selectCorner();
   void moveCursor(const Int3& step);
   void resetCursor() { cursor = Int3(0, 0, 0); }
-  void previousCubeType();
-  void nextCubeType();
+  Int3 cursorPoint() const override { return cursor; }
+  int cubesPerRegion() const override { return placer.cubesPerRegion(); }
+  int cubeTypeCount() const override;
+  std::string cubeTypeTopTexture(int type) const override;
+  // Selects an existing type; anything else is left alone.
+  void selectCubeType(int type) override;
+  void previousCubeType() override;
+  void nextCubeType() override;
   // Refused with a line while zones use the last type. True when removed.
-  bool removeLastCubeType();
+  bool removeLastCubeType() override;
   // Starts the cube type dialogue, unless one runs (modify needs a type).
-  void startDialogue(bool modify);
-  void previousObjectType();
-  void nextObjectType(int objectTypeCount);
+  void startDialogue(bool modify) override;
+  void previousObjectType() override;
+  void nextObjectType(int objectTypeCount) override;
   void placeObjectAtCursor(int objectTypeCount);
   void placeObjectOnGround(int objectTypeCount);
-  void generateRandomAt(int variant, int objectTypeCount);
-  bool generateFullWorld(int regionsPerSide, int objectTypeCount);
-  void addRandomObjects(int regionsPerSide, int objectTypeCount);
-  void removeAtCursor();
-  void removeNearestToCursor();
-  void clearRegionAtCursor();
+  GeneratorSettings& generatorSettings() override { return generation.settings; }
+  void generateRandomAt(int variant, int objectTypeCount) override;
+  bool generateFullWorld(int regionsPerSide, int objectTypeCount) override;
+  void addRandomObjects(int regionsPerSide, int objectTypeCount) override;
+  void removeAtCursor() override;
+  void removeNearestToCursor() override;
+  void clearRegionAtCursor() override;
   // Every cube and object of every region.
-  void clearAllRegions();
+  void clearAllRegions() override;
   // The regions cursor + (a, b, c) x R for a, b, c from -half to half - 1,
   // then the table fitted to its content.
   void clearRegionsAround(int half);
-  void fitToContent();
-  void computeShadowsHere();
-  void computeAllShadows();
-  bool saveWorld();
-  void loadWorld();
+  void fitToContent() override;
+  // The region of a lattice point emptied.
+  void clearRegionAt(const Int3& point) override;
+  void computeShadowsHere() override;
+  void computeAllShadows() override;
+  bool saveWorld() override;
+  void loadWorld() override;
 
-  // ---- Menu windows (the menu tree fills in the items' actions) ----
+  // ---- Menu windows ----
   // Appends a root "Menu" window.
-  void openRootMenu();
+  void openRootMenu() { menus.openRootMenu(); }
   // Offers the event to the windows, oldest first; the first that answers
-  // takes it: a close removes that window.
-  void dispatchMenuEvent(const MouseEvent& event, int objectTypeCount);
-  std::vector<std::unique_ptr<EditorWindow>> windows;  // oldest first
+  // takes it and performs what it was asked.
+  void dispatchMenuEvent(const MouseEvent& event, int objectTypeCount) {
+    menus.dispatchMenuEvent(event, objectTypeCount);
+  }
+  EditorMenus menus;  // the windows, oldest first
 
   // The world position of a lattice point.
   Float3 worldPosition(const Int3& point) const { return placer.worldPosition(point); }

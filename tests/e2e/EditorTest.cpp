@@ -20,6 +20,7 @@
 #include "support/BinaryWriter.h"
 #include "tests/common/GameFolder.h"
 #include "tests/common/GameProcess.h"
+#include "tests/common/ImageWriters.h"
 
 namespace {
 
@@ -31,13 +32,15 @@ struct SavedZone {
   int type;
 };
 
-// One cube type of the demo's grass pictures and a slab of it below y = 0
-// over x and z from 0 to 16 (region (0, -1, 0)), regions of 16 cubes of 1.
-std::string editorWorldBytes() {
+// Cube types of the demo's grass pictures (one unless told) and a slab of
+// type 0 below y = 0 over x and z from 0 to 16 (region (0, -1, 0)), regions
+// of 16 cubes of 1.
+std::string editorWorldBytes(int typeCount = 1) {
   CubeTypeManager types;
   WorldIndexator table(types, 16.f, 1.f);
   testing::internal::CaptureStdout();
-  types.addCubeType({"grass.png", "grass.png", "grass.png", "grass.png", "grass.png", "grass.png"}, 1, 1, 1, true);
+  for (int i = 0; i < typeCount; ++i)
+    types.addCubeType({"grass.png", "grass.png", "grass.png", "grass.png", "grass.png", "grass.png"}, 1, 1, 1, true);
   EXPECT_TRUE(table.addCubeZone(CubeZone(0, Float3(8.f, -0.5f, 8.f), Float3(16.f, 1.f, 16.f))));
   testing::internal::GetCapturedStdout();
   BinaryWriter out;
@@ -81,7 +84,7 @@ class EditorTest : public testing::Test {
  protected:
   void start(const std::string& script, const std::vector<std::string>& args = {}) {
     folder.reset(new GameFolder(script));
-    folder->dir.write("world.dat", editorWorldBytes());
+    folder->dir.write("world.dat", editorWorldBytes(worldCubeTypes));
     game.reset(new GameProcess(folder->path(), args));
     ASSERT_TRUE(game->waitForOutput("================ Initialized, first draw ...\n")) << game->out() << game->err();
     ASSERT_FALSE(game->waitForWindow().empty()) << game->err();
@@ -113,6 +116,7 @@ class EditorTest : public testing::Test {
 
   std::unique_ptr<GameFolder> folder;
   std::unique_ptr<GameProcess> game;
+  int worldCubeTypes = 1;  // in the world the game starts with
 };
 
 // Quadrant 0: Left is +x, Up is +z, Page Up is +y.
@@ -244,6 +248,94 @@ TEST_F(EditorTest, EscapeInTheCubeTypeDialogueOpensNoMenu) {
   EXPECT_TRUE(game->running()) << "no menu took the q";
   keys({"Escape", "q"});
   EXPECT_EQ(0, game->waitForExit()) << game->err();
+}
+
+// ---- The menu windows, with real clicks ----
+// The "Menu" box is the top-right 100 x 30 of the 800 x 600 window. The root
+// window opens at (100, 50), a window it opens at (150, 100), and so on; a
+// row is clicked 20 pixels inside the window's left edge, where even a
+// window not yet drawn (50 wide) takes it.
+
+class EditorMenusTest : public EditorTest {
+ protected:
+  const Int2 root{100, 50}, child{150, 100}, grandchild{200, 150};
+
+  // The root window opened, then `row` of each window in turn.
+  void walk(const std::vector<std::pair<Int2, int>>& rows) {
+    game->click(750, 15);
+    for (const auto& row : rows) game->click(row.first.x() + 20, row.first.y() + 55 + 50 * row.second);
+  }
+  // The window whose corner is at `corner` dragged by its title bar by `by`,
+  // out of the way of the windows that open later at the same place.
+  void drag(const Int2& corner, const Int2& by) {
+    game->mouseMove(corner.x() + 10, corner.y() + 10);
+    game->mouseDown(1);
+    game->mouseMove(corner.x() + 10 + by.x(), corner.y() + 10 + by.y());
+    game->mouseUp(1);
+  }
+  void waitFor(const std::string& line) { ASSERT_TRUE(game->waitForOutput(line, 60)) << game->out(); }
+  // "Save and load", "Save world into world.dat [s]", then the game closed.
+  void saveByMenuAndQuit() {
+    walk({{root, 7}, {child, 0}});
+    ASSERT_NO_FATAL_FAILURE(waitFor("==== World saved to file\n"));
+    game->closeWindow();
+    EXPECT_EQ(0, game->waitForExit()) << game->err();
+  }
+};
+
+// Cube type 2 chosen from the pictures, one region of ground generated (its
+// top layer of the next type, 3), the nearest zone deleted, the world saved.
+TEST_F(EditorMenusTest, SelectATypeGenerateARegionDeleteTheNearestAndSave) {
+  worldCubeTypes = 3;
+  ASSERT_NO_FATAL_FAILURE(start(drawingScript()));
+  keys({"a"});
+  handled();
+  walk({{root, 1}, {child, 0}, {grandchild, 1}});  // "Cube aggregate types", "Select a cube type", "2"
+  drag(grandchild, Int2(400, 300));
+  walk({{root, 3}, {child, 4}, {root, 0}});  // "Generate landscapes", "Generate one region", the slab
+  ASSERT_NO_FATAL_FAILURE(waitFor("Generate random at BasicVector<3,?(sizeof=4)> (0;0;0;) (type 0)"));
+  drag(root, Int2(400, 200));
+  walk({{root, 5}, {child, 1}});  // "Delete cubes and objects", "Delete the nearest cube or object in region [d]"
+  drag(child, Int2(400, 100));
+  ASSERT_NO_FATAL_FAILURE(saveByMenuAndQuit());
+
+  // The slab from (-8, 0, -8) to (8, 1, 8) in its four regions, but for the
+  // piece in the cursor's region.
+  const std::vector<SavedZone> zones = savedZones(file("world.dat"));
+  ASSERT_EQ(4u, zones.size()) << game->out();
+  for (const SavedZone& zone : zones) {
+    if (zone.centre == Float3(8.f, -0.5f, 8.f)) continue;  // the world's own slab
+    EXPECT_EQ(2, zone.type);
+    EXPECT_EQ(Float3(8.f, 1.f, 8.f), zone.size);
+    EXPECT_NE(Float3(4.f, 0.5f, 4.f), zone.centre);
+  }
+}
+
+// The height factor set to x4 in its option window, 8 x 8 regions of ground
+// from a heightmap of grey 100 (100 x 4 / 10 + 1 = 41 cubes high), shadows of
+// all regions, the world saved.
+TEST_F(EditorMenusTest, ALandscapeFromTheHeightmapWithAnOptionAndShadowsIsSaved) {
+  worldCubeTypes = 2;
+  ASSERT_NO_FATAL_FAILURE(start(drawingScript()));
+  ASSERT_TRUE(writePicture(file("world_heightmap.png"), 8, 8, false, [](int, int) { return Color(100, 100, 100, 255); }));
+  keys({"a"});
+  handled();
+  // "Generate landscapes", "Configure heightmap height factor" over it, "x4 (big)".
+  walk({{root, 3}, {child, 2}, {root, 2}});
+  game->click(child.x() + 20, child.y() + 55 + 50 * 5);  // "Generate 8x8 regions, ..."
+  ASSERT_NO_FATAL_FAILURE(waitFor("... Generate random full world done."));
+  drag(child, Int2(500, 400));
+  walk({{root, 6}, {child, 1}});  // "Shadows calculation", "calculate shadows all regions [F2+h]"
+  ASSERT_NO_FATAL_FAILURE(waitFor("... calculating shadows done."));
+  drag(child, Int2(450, 200));
+  ASSERT_NO_FATAL_FAILURE(saveByMenuAndQuit());
+
+  // Each region: its body in three pieces at the region borders 16 and 32,
+  // its top layer from 40 to 41; and the world's own slab.
+  const std::string info = commandOutput({CUBEWRIGHT_WORLD_TOOL, "info", file("world.dat")});
+  EXPECT_NE(std::string::npos, info.find("zones: 257\n")) << info;
+  EXPECT_EQ(std::string::npos, info.find("shadows: 0 faces fully shadowed")) << info;
+  EXPECT_TRUE(holds(savedZones(file("world.dat")), Float3(-56.f, 40.5f, 56.f), Float3(16.f, 1.f, 16.f)));
 }
 
 }  // namespace

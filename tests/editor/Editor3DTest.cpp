@@ -201,18 +201,18 @@ TEST_F(EditorTest, TheWheelStepsBy15AndStopsOnceOutside0To300) {
 
 TEST_F(EditorTest, TheMenuBoxOpensARootWindowAndItsCloseBoxClosesIt) {
   mouse(701, 29, 0, MOUSE_PRESSED);  // the box is x > 700, y < 30
-  ASSERT_EQ(1u, editor.windows.size());
-  EXPECT_EQ("Menu", editor.windows[0]->title);
+  ASSERT_EQ(1u, editor.menus.windows.size());
+  EXPECT_EQ("Menu", editor.menus.windows[0]->title);
   mouse(700, 10, 0, MOUSE_PRESSED);
   mouse(750, 30, 2, MOUSE_PRESSED);
-  EXPECT_EQ(1u, editor.windows.size());
+  EXPECT_EQ(1u, editor.menus.windows.size());
   mouse(750, 10, 2, MOUSE_PRESSED);  // any button
-  EXPECT_EQ(2u, editor.windows.size());
+  EXPECT_EQ(2u, editor.menus.windows.size());
   // The oldest window takes the press on its close box (x 130 to 150, y 50 to 70).
   mouse(140, 60, 0, MOUSE_PRESSED);
-  EXPECT_EQ(1u, editor.windows.size());
+  EXPECT_EQ(1u, editor.menus.windows.size());
   mouse(140, 60, 0, MOUSE_PRESSED);
-  EXPECT_TRUE(editor.windows.empty());
+  EXPECT_TRUE(editor.menus.windows.empty());
 }
 
 TEST_F(ThreeTypes, F3WithPageKeysSelectsTheCubeTypeWithinTheList) {
