@@ -1,7 +1,7 @@
 // The in-game editor, run as a user would: real X input (keys held with
-// keydown and keyup, X auto-repeat off so that a held key stays down), the
-// world saved to its file and read back by the world tool and the reader;
-// and a script's interactive cube creation.
+// keydown and keyup; the test display repeats a key only after a minute, so a
+// held key stays down), the world saved to its file and read back by the world
+// tool and the reader; and a script's interactive cube creation.
 #include <gtest/gtest.h>
 
 #include <sys/mount.h>
@@ -88,8 +88,6 @@ class EditorTest : public testing::Test {
     game.reset(new GameProcess(folder->path(), args));
     ASSERT_TRUE(game->waitForOutput("================ Initialized, first draw ...\n")) << game->out() << game->err();
     ASSERT_FALSE(game->waitForWindow().empty()) << game->err();
-    // A held key must stay down: repeats would let it up between them.
-    commandOutput({"xset", "r", "off"});
   }
   // Everything sent so far has been handled.
   void handled() { ASSERT_TRUE(passSentinel(*game)) << game->out(); }
