@@ -24,7 +24,10 @@ int64_t boundInMicroseconds(double seconds) {
 }  // namespace
 
 ScriptGuard::ScriptGuard(const ScriptLimits& limits)
-    : bounds(limits), microseconds(boundInMicroseconds(limits.seconds)), reserve(new char[reserveBytes]) {}
+    : bounds(limits),
+      microseconds(boundInMicroseconds(limits.seconds)),
+      watchdog(microseconds),
+      reserve(new char[reserveBytes]) {}
 
 lua_State* ScriptGuard::newState(const ScriptLimits& limits) {
   ScriptGuard* guard = new ScriptGuard(limits);
@@ -32,7 +35,7 @@ lua_State* ScriptGuard::newState(const ScriptLimits& limits) {
   lua_State* lua = lua_newstate(allocate, guard);
   CHECK_MSG(lua != NULL, "not enough memory for the script state");
   lua_atpanic(lua, onPanic);
-  lua_sethook(lua, onInstructions, LUA_MASKCOUNT, instructionsPerClockLook);
+  guard->watchdog.start(lua, onOvertime);
   return lua;
 }
 
@@ -44,9 +47,11 @@ void* ScriptGuard::allocate(void* data, void* block, size_t oldSize, size_t newS
   ScriptGuard* guard = static_cast<ScriptGuard*>(data);
   if (newSize == 0) {
     if (block == nullptr) return nullptr;
+    // lua_close frees the state last; the watchdog, which may still set a
+    // hook in it, stops with the guard before.
+    if (block == guard->stateBlock) delete guard;
+    else guard->held -= oldSize;
     std::free(block);
-    guard->held -= oldSize;
-    if (block == guard->stateBlock) delete guard;  // lua_close frees the state last
     return nullptr;
   }
   if (newSize > oldSize && newSize - oldSize > guard->bounds.memoryBytes - guard->held) {
@@ -64,8 +69,12 @@ void* ScriptGuard::allocate(void* data, void* block, size_t oldSize, size_t newS
   return moved;
 }
 
-// Runs every instructionsPerClockLook instructions of a call.
-void ScriptGuard::onInstructions(lua_State* lua, lua_Debug*) { of(lua).checkTime(lua); }
+// Set by the watchdog when a call has run past its bound. A hook set for a
+// call that has since ended is taken off: no later call pays for it.
+void ScriptGuard::onOvertime(lua_State* lua, lua_Debug*) {
+  if (of(lua).watchdog.callOverdue()) raiseOvertime(lua);
+  lua_sethook(lua, nullptr, 0, 0);
+}
 
 // Pushes "FILE:LINE: " for the innermost script function running (an engine
 // function called from it has no line), or "".

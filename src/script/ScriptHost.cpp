@@ -38,9 +38,6 @@ static int dispatch(lua_State* lua) {
     std::string message = countMessage(function.name, argc);
     assertFailed(__DATE__, __FILE__, function.count.condition, __LINE__, __TIME__, message.c_str());
   }
-  // Engine functions can be slow (loading a picture): a loop of few
-  // instructions around one looks at the clock here too.
-  ScriptGuard::of(lua).checkTime(lua);
   ScriptCall call(lua, scriptContext(lua), function.name);
   return function.binding(call);
 }
