@@ -42,31 +42,40 @@ lua_State* ScriptGuard::newState(const ScriptLimits& limits) {
 void ScriptGuard::notGuarded() { FATAL_ERROR("the script state was not made by ScriptGuard::newState"); }
 
 // Lua's allocation function: a new block has old size 0, a freed one new
-// size 0, and a block that shrinks must not fail.
+// size 0, and a block that shrinks must not fail. It runs for every table
+// and string a script makes: the rare cases are functions of their own, so
+// that the common ones take few instructions.
 void* ScriptGuard::allocate(void* data, void* block, size_t oldSize, size_t newSize) {
   ScriptGuard* guard = static_cast<ScriptGuard*>(data);
   if (newSize == 0) {
-    if (block == nullptr) return nullptr;
-    // lua_close frees the state last; the watchdog, which may still set a
-    // hook in it, stops with the guard before.
-    if (block == guard->stateBlock) delete guard;
-    else guard->held -= oldSize;
+    if (block == guard->stateBlock && block != nullptr) return freeState(guard, block);
+    guard->held -= oldSize;
     std::free(block);
     return nullptr;
   }
   if (newSize > oldSize && newSize - oldSize > guard->bounds.memoryBytes - guard->held) {
-    guard->refusedBytes = newSize - oldSize;
-    return nullptr;
+    return guard->refuse(newSize - oldSize, false);
   }
-  void* moved = std::realloc(block, newSize);
-  if (moved == nullptr) {
-    guard->refusedBytes = newSize > oldSize ? newSize - oldSize : 1;
-    guard->systemRefused = true;
-    return nullptr;
-  }
+  // Most requests are new blocks: malloc takes them without realloc's detour.
+  void* moved = block == nullptr ? std::malloc(newSize) : std::realloc(block, newSize);
+  if (moved == nullptr) return guard->refuse(newSize > oldSize ? newSize - oldSize : 1, true);
   guard->held = guard->held - oldSize + newSize;
   if (guard->stateBlock == nullptr) guard->stateBlock = moved;
   return moved;
+}
+
+// lua_close frees the state last; the watchdog, which may still set a hook
+// in it, stops with the guard before.
+void* ScriptGuard::freeState(ScriptGuard* guard, void* block) {
+  delete guard;
+  std::free(block);
+  return nullptr;
+}
+
+void* ScriptGuard::refuse(size_t bytes, bool bySystem) {
+  refusedBytes = bytes;
+  systemRefused = bySystem;
+  return nullptr;
 }
 
 // Set by the watchdog when a call has run past its bound. A hook set for a

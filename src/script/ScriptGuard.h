@@ -78,6 +78,8 @@ class ScriptGuard {
  private:
   explicit ScriptGuard(const ScriptLimits& limits);
   static void* allocate(void* guard, void* block, size_t oldSize, size_t newSize);
+  [[gnu::noinline]] static void* freeState(ScriptGuard* guard, void* block);
+  [[gnu::noinline]] void* refuse(size_t bytes, bool bySystem);  // gives null
   static void onOvertime(lua_State* lua, lua_Debug* debug);
   static int onPanic(lua_State* lua);
   [[noreturn]] static void notGuarded();
