@@ -80,9 +80,33 @@ std::FILE* openRegularFileForReading(const std::string& path, std::string& probl
 enum class PathKind { NOTHING, REGULAR_FILE, OTHER };
 PathKind pathKind(const std::string& path);
 
+// What tells one version of a file from the next: the file it names (a
+// symbolic link is followed), its size and its modification time. Two looks
+// at an unchanged file give equal stamps; a file that cannot be looked at
+// has `exists` false.
+struct FileStamp {
+  bool exists = false;
+  uint64_t device = 0, inode = 0;  // a file saved by renaming a new one over it is another file
+  int64_t size = 0;
+  int64_t modifiedNanoseconds = 0;
+  bool operator==(const FileStamp& other) const {
+    return exists == other.exists && device == other.device && inode == other.inode && size == other.size &&
+           modifiedNanoseconds == other.modifiedNanoseconds;
+  }
+  bool operator!=(const FileStamp& other) const { return !(*this == other); }
+};
+FileStamp fileStamp(const std::string& path);
+
 // Creates `path` as a new, empty regular file and opens it for writing in
 // binary mode. Fails (null, errno EEXIST) when anything already has that
 // name, a symbolic link included: nothing is ever written through a link.
 std::FILE* createNewFile(const std::string& path);
+
+// Sends what the process writes to its standard error nowhere until
+// restoreStandardError, for library calls that complain there in their own
+// words (the audio libraries while they look for a sound card). Answers what
+// restoreStandardError takes back; -1 when standard error was left as it was.
+int silenceStandardError();
+void restoreStandardError(int saved);
 
 }  // namespace platform

@@ -183,6 +183,26 @@ bool showActiveWindowAt(int x, int y, int width, int height) {
 
 bool syncFileToDisk(std::FILE* file) { return fsync(fileno(file)) == 0; }
 
+int silenceStandardError() {
+  std::fflush(stderr);
+  const int saved = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+  const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (saved < 0 || nowhere < 0 || dup2(nowhere, STDERR_FILENO) < 0) {
+    if (saved >= 0) close(saved);
+    if (nowhere >= 0) close(nowhere);
+    return -1;
+  }
+  close(nowhere);
+  return saved;
+}
+
+void restoreStandardError(int saved) {
+  if (saved < 0) return;
+  std::fflush(stderr);
+  dup2(saved, STDERR_FILENO);
+  close(saved);
+}
+
 // Opening a FIFO without O_NONBLOCK waits for a writer; the flag is dropped
 // again once the descriptor is known to be a regular file.
 std::FILE* openRegularFileForReading(const std::string& path, std::string& problem) {
@@ -214,6 +234,18 @@ PathKind pathKind(const std::string& path) {
   struct stat status;
   if (lstat(path.c_str(), &status) != 0) return PathKind::NOTHING;
   return S_ISREG(status.st_mode) ? PathKind::REGULAR_FILE : PathKind::OTHER;
+}
+
+FileStamp fileStamp(const std::string& path) {
+  FileStamp stamp;
+  struct stat status;
+  if (stat(path.c_str(), &status) != 0) return stamp;
+  stamp.exists = true;
+  stamp.device = static_cast<uint64_t>(status.st_dev);
+  stamp.inode = static_cast<uint64_t>(status.st_ino);
+  stamp.size = static_cast<int64_t>(status.st_size);
+  stamp.modifiedNanoseconds = int64_t(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+  return stamp;
 }
 
 std::FILE* createNewFile(const std::string& path) {

@@ -33,6 +33,9 @@ DecodedImage decode(ImageFormat format, FILE* file, bool verbose) {
 
 }  // namespace
 
+const std::string cannotOpenFailure = "loadImage: can't open";
+const std::string unknownFormatFailure = "loadImage : File format not recognised";
+
 ImageFormat imageFormatOf(const std::string& filename) {
   for (const char* ending : {".jpg", ".JPG", ".jpeg", ".JPEG"})
     if (endsWith(filename, ending)) return ImageFormat::JPEG;
@@ -41,22 +44,27 @@ ImageFormat imageFormatOf(const std::string& filename) {
   return ImageFormat::UNKNOWN;
 }
 
-PixelBlock decodeImage(const std::string& filename, bool verbose) {
-  if (verbose) std::cout << "Loading image '" << filename << "'" << " ..." << std::flush;
+DecodedImage readImageFile(const std::string& filename, bool verbose) {
   std::string problem;
   FILE* file = FileManager::openForReading(filename, problem);
-  if (file == nullptr) FATAL_ERROR("loadImage: can't open '" + filename + "': " + problem);
+  if (file == nullptr) return DecodedImage::failed(cannotOpenFailure, problem);
   const ImageFormat format = imageFormatOf(filename);
   if (format == ImageFormat::UNKNOWN) {
     std::fclose(file);
-    FATAL_ERROR("loadImage : File format not recognised" + filename);
+    return DecodedImage::failed(unknownFormatFailure, "");
   }
   DecodedImage decoded = decode(format, file, verbose);
   std::fclose(file);
-  if (!decoded.ok()) {
-    if (verbose) std::cout << std::endl;  // end the progress line before the report
+  if (!decoded.ok() && verbose) std::cout << std::endl;  // end the progress line before the report
+  return decoded;
+}
+
+PixelBlock decodeImage(const std::string& filename, bool verbose) {
+  if (verbose) std::cout << "Loading image '" << filename << "'" << " ..." << std::flush;
+  DecodedImage decoded = readImageFile(filename, verbose);
+  if (decoded.failure == unknownFormatFailure) FATAL_ERROR(unknownFormatFailure + filename);
+  if (!decoded.ok())
     FATAL_ERROR(decoded.failure + " '" + filename + "'" + (decoded.detail.empty() ? "" : ": " + decoded.detail));
-  }
   return std::move(decoded.pixels);
 }
 

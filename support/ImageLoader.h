@@ -23,6 +23,14 @@ ImageFormat imageFormatOf(const std::string& filename);
 // report naming the file.
 PixelBlock decodeImage(const std::string& filename, bool verbose);
 
+// The same without ending the process, for checks of a game's files: the
+// pixels, or the failure and what was wrong. A file that cannot be opened
+// fails with cannotOpenFailure and the system's reason, a name with no known
+// ending with unknownFormatFailure; the decoders' failures are their own.
+DecodedImage readImageFile(const std::string& filename, bool verbose = false);
+extern const std::string cannotOpenFailure;     // "loadImage: can't open"
+extern const std::string unknownFormatFailure;  // "loadImage : File format not recognised"
+
 // The smallest power of two that is at least 2 and at least `side`.
 int powerOfTwoSide(int side);
 

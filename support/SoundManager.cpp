@@ -1,13 +1,14 @@
 #include "SoundManager.h"
 
-#include <AL/alc.h>
-#include <AL/alext.h>
 #include <AL/alut.h>
+#include <cstdlib>
 #include <iostream>
 
 #include "FatalReport.h"
+#include "SilentAudioContext.h"
 #include "Sound_OpenAL.h"
 #include "Sound_Silent.h"
+#include "platform/Platform.h"
 
 // ALUT keeps one process-wide state, so two managers would share it.
 static SoundManager* liveManager = nullptr;
@@ -24,9 +25,7 @@ SoundManager::SoundManager(const std::string& programPath)
   liveManager = this;
   addFatalExitHook(closeDeviceBeforeExit);
   programPathCopy.push_back('\0');
-  char* argv[] = {programPathCopy.data(), nullptr};
-  int argc = 1;
-  soundOn = alutInit(&argc, argv) == AL_TRUE;
+  soundOn = openDevice();
   if (!soundOn) {
     std::cout << "Sound is off (ALUT: " << alutGetErrorString(alutGetError())
               << "); the game runs without sound." << std::endl;
@@ -34,26 +33,24 @@ SoundManager::SoundManager(const std::string& programPath)
   }
 }
 
+// Without a sound card the audio libraries say so on standard error in their
+// own words, line after line (OpenAL Soft's "AL lib: (EE) ...", ALSA's "ALSA
+// lib ..."); the player gets the one line of the constructor instead. Asking
+// for OpenAL Soft's log (ALSOFT_LOGLEVEL) keeps them all.
+bool SoundManager::openDevice() {
+  char* argv[] = {programPathCopy.data(), nullptr};
+  int argc = 1;
+  const char* logLevel = std::getenv("ALSOFT_LOGLEVEL");
+  const bool quiet = logLevel == nullptr || logLevel[0] == '\0';
+  const int standardError = quiet ? platform::silenceStandardError() : -1;
+  const bool opened = alutInit(&argc, argv) == AL_TRUE;
+  platform::restoreStandardError(standardError);
+  return opened;
+}
+
 void SoundManager::startSilently() {
-  if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return;
-  auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
-      alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
-  if (openLoopback == nullptr) return;
-  silentDevice = openLoopback(nullptr);
-  if (silentDevice == nullptr) return;
-  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
-                               ALC_SHORT_SOFT, ALC_FREQUENCY, 44100, 0};
-  silentContext = alcCreateContext(silentDevice, attributes);
-  if (silentContext != nullptr && alcMakeContextCurrent(silentContext) &&
-      alutInitWithoutContext(nullptr, nullptr)) {
-    return;
-  }
-  // No way to decode: sounds are then only checked to exist.
-  alcMakeContextCurrent(nullptr);
-  if (silentContext != nullptr) alcDestroyContext(silentContext);
-  alcCloseDevice(silentDevice);
-  silentContext = nullptr;
-  silentDevice = nullptr;
+  silent.reset(new SilentAudioContext());
+  if (!silent->ready()) silent.reset();  // no way to decode: sounds are then only checked to exist
 }
 
 SoundManager::~SoundManager() {
@@ -64,15 +61,9 @@ SoundManager::~SoundManager() {
 }
 
 void SoundManager::closeDevice() {
-  if (soundOn || silentContext != nullptr) alutExit();
-  if (silentContext != nullptr) {
-    alcMakeContextCurrent(nullptr);
-    alcDestroyContext(silentContext);
-    alcCloseDevice(silentDevice);
-  }
+  if (soundOn) alutExit();
   soundOn = false;
-  silentContext = nullptr;
-  silentDevice = nullptr;
+  silent.reset();
 }
 
 Sound_Abstract* SoundManager::getSound(const std::string& filename) {
@@ -84,7 +75,7 @@ Sound_Abstract* SoundManager::getSound(const std::string& filename) {
 }
 
 Sound_Abstract* SoundManager::loadSilentSound(const std::string& filename) {
-  if (silentContext != nullptr) {
+  if (silent != nullptr) {
     ALuint buffer = Sound_OpenAL::createBuffer(filename);
     alDeleteBuffers(1, &buffer);
   } else {

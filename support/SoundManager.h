@@ -4,13 +4,14 @@
 // line says that sound is off, files are still loaded and checked, and the
 // sounds handed out are silent.
 
-#include <AL/alc.h>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Sound_Abstract.h"
+
+class SilentAudioContext;
 
 class SoundManager {
  public:
@@ -32,6 +33,7 @@ class SoundManager {
 
  private:
   static void closeDeviceBeforeExit();
+  bool openDevice();
   void closeDevice();
   void startSilently();
   Sound_Abstract* loadSilentSound(const std::string& filename);
@@ -40,6 +42,5 @@ class SoundManager {
   bool soundOn = false;
   // Without an audio device: a device that renders nowhere, so that ALUT can
   // still decode the files and reject a bad one as it would with sound on.
-  ALCdevice* silentDevice = nullptr;
-  ALCcontext* silentContext = nullptr;
+  std::unique_ptr<SilentAudioContext> silent;
 };

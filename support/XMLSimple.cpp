@@ -1,5 +1,6 @@
 #include "XMLSimple.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -62,14 +63,21 @@ std::string readAtMostTheLimit(std::FILE* file) {
 }  // namespace
 
 XMLSimple::XMLSimple(const std::string& fileName) {
+  ConfigProblem problem;
+  if (!readFile(fileName, problem))
+    assertFailed(__DATE__, __FILE__, problem.condition.c_str(), __LINE__, __TIME__, problem.message.c_str());
+}
+
+bool XMLSimple::readFile(const std::string& fileName, ConfigProblem& problem) {
   std::string reason;
   std::FILE* file = FileManager::openForReading(fileName, reason);
-  if (file == nullptr) CHECK_MSG(false, "XMLSimple::XMLSimple : file missing (" + fileName + ": " + reason + ")");
+  if (file == nullptr) {
+    problem = {"false", "XMLSimple::XMLSimple : file missing (" + fileName + ": " + reason + ")"};
+    return false;
+  }
   const std::string text = readAtMostTheLimit(file);
   std::fclose(file);
-  ConfigProblem problem;
-  if (!readText(text, fileName, problem))
-    assertFailed(__DATE__, __FILE__, problem.condition.c_str(), __LINE__, __TIME__, problem.message.c_str());
+  return readText(text, fileName, problem);
 }
 
 bool XMLSimple::readText(const std::string& text, const std::string& fileName, ConfigProblem& problem) {
@@ -94,18 +102,17 @@ bool XMLSimple::readText(const std::string& text, const std::string& fileName, C
 }
 
 // An element named "string", "double", "int" or "bool" is a group whose
-// entries are stored; any other element is skipped.
+// entries are stored; the entries of any other element are only listed.
 bool XMLSimple::readGroup(const _xmlNode* group, const std::string& fileName, ConfigProblem& problem) {
-  for (const char* name : groupNames) {
-    if (xmlStrcmp(group->name, reinterpret_cast<const xmlChar*>(name)) != 0) continue;
-    for (const xmlNode* entry = group->children; entry != nullptr; entry = entry->next) {
-      if (!isEntry(entry)) continue;
-      std::string value;
-      appendText(entry, value);
-      const char* key = entry->name ? reinterpret_cast<const char*>(entry->name) : "";
-      if (!storeEntry(name, key, value, fileName, problem)) return false;
-    }
-    return true;
+  const std::string groupName = reinterpret_cast<const char*>(group->name);
+  const bool stored = std::find(std::begin(groupNames), std::end(groupNames), groupName) != std::end(groupNames);
+  for (const xmlNode* entry = group->children; entry != nullptr; entry = entry->next) {
+    if (!isEntry(entry)) continue;
+    std::string value;
+    appendText(entry, value);
+    const char* key = entry->name ? reinterpret_cast<const char*>(entry->name) : "";
+    entries.push_back({groupName, key, value});
+    if (stored && !storeEntry(groupName, key, value, fileName, problem)) return false;
   }
   return true;
 }

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 struct _xmlNode;  // libxml2's element node
 
@@ -16,6 +17,14 @@ struct ConfigProblem {
   std::string message;
 };
 
+// One entry as the file spells it, whatever its group: what a check of a
+// game's configuration looks at.
+struct ConfigEntry {
+  std::string group;  // the element holding the entry, a group or not
+  std::string key;
+  std::string text;
+};
+
 class XMLSimple {
  public:
   XMLSimple() = default;
@@ -23,6 +32,10 @@ class XMLSimple {
   // regular file is read (a FIFO or a device counts as missing).
   explicit XMLSimple(const std::string& fileName);
 
+  // Fills the tables from `fileName` without ending the program: false,
+  // with `problem` set, when the file cannot be read or its text cannot be
+  // loaded (see readText).
+  bool readFile(const std::string& fileName, ConfigProblem& problem);
   // Fills the tables from XML text held in memory; `fileName` only names it
   // in messages. False, with `problem` set, when the text cannot be parsed or
   // holds a bool that is neither true, false, 0 nor 1; the tables may then
@@ -40,6 +53,10 @@ class XMLSimple {
   std::map<std::string, double> doubles;
   std::map<std::string, int> ints;
   std::map<std::string, bool> bools;
+  // Every entry of every element under the root, in document order, stored
+  // or not: a key in a group that is no group, or with text that its group
+  // reads leniently ("1,5" as a double), can be found here.
+  std::vector<ConfigEntry> entries;
 
  private:
   bool readGroup(const _xmlNode* group, const std::string& fileName, ConfigProblem& problem);

@@ -9,7 +9,7 @@ packages=(
   freeglut3-dev libx11-dev libglew-dev libglu1-mesa-dev libpng-dev libjpeg62-turbo-dev
   libopenal-dev libalut-dev libxml2-dev liblua5.1-0-dev
   libgtest-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils imagemagick sox fonts-dejavu-core
+  xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick sox fonts-dejavu-core
 )
 if [ "${1:-}" = fuzz ]; then
   packages+=(clang libclang-rt-14-dev)

@@ -30,8 +30,8 @@ StartupSettings parseCommandLine(const std::vector<std::string>& args) {
       (arg == "--help" ? settings.showHelp : settings.showVersion) = true;
       return settings;
     }
-    if (arg == "--fullscreen") {
-      settings.fullscreen = true;
+    if (arg == "--fullscreen" || arg == "--watch") {
+      (arg == "--fullscreen" ? settings.fullscreen : settings.watch) = true;
       i += 1;
       continue;
     }
@@ -61,6 +61,9 @@ std::string usageText() {
          "  --world_dat FILE      world file to load (default world.dat)\n"
          "  --world_lua FILE      game script to run (default world.lua)\n"
          "  --world_config FILE   configuration file (default world.xml)\n"
+         "  --watch               reload the game script whenever its file changes, keeping\n"
+         "                        the global variables; a script that fails to load prints\n"
+         "                        its error and the one running goes on\n"
          "  --help                print this text\n"
          "  --version             print the engine version\n"
          "Environment:\n"
@@ -79,6 +82,7 @@ int applicationMain(const std::vector<std::string>& args) {
   }
   LuaManager game(args[0], settings.fullscreen, settings.worldDataFile, settings.worldLuaFile,
                   settings.worldConfigFile);
+  if (settings.watch) game.watchScript();
   while (game.running) game.loop();
   game.uninit();
   return 0;

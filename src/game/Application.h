@@ -11,6 +11,7 @@ struct StartupSettings {
   std::string worldDataFile = "world.dat";
   std::string worldLuaFile = "world.lua";
   std::string worldConfigFile = "world.xml";
+  bool watch = false;         // "--watch": reload the script when its file changes
   bool showHelp = false;     // "--help" seen before anything that ends the scan
   bool showVersion = false;  // "--version" likewise
 };

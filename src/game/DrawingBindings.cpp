@@ -98,8 +98,8 @@ int scriptClearBackground(ScriptCall& call) {
 int scriptDraw2DWorld(ScriptCall& call) {
   const int64_t start = platform::monotonicMicroseconds();
   call.part(call.context.view2D, "2D view").beginDrawing();
-  callScriptFunctionForNumber(call.lua, "lua_getNbObjects");
-  if (call.context.world != nullptr) call.context.world->draw2D(call.context.fullscreenSpriteShown);
+  const int objectTypeCount = callScriptFunctionForNumber(call.lua, "lua_getNbObjects");
+  if (call.context.world != nullptr) call.context.world->draw2D(call.context.fullscreenSpriteShown, objectTypeCount);
   call.context.fullscreenSpriteShown = false;
   call.push(double(platform::monotonicMicroseconds() - start));
   return 1;

@@ -1,6 +1,7 @@
 #include "LuaFuncs.h"
 
 #include "DrawingBindings.h"
+#include "EditorBindings.h"
 #include "GameStateBindings.h"
 #include "InputBindings.h"
 #include "ObjectBindings.h"
@@ -69,9 +70,9 @@ constexpr ScriptFunction functions[] = {
     {"clearBackground", scriptClearBackground, exactly(0)},
     {"draw2DWorld", scriptDraw2DWorld, exactly(0)},
     {"draw3DWorld", scriptDraw3DWorld, exactly(0)},
-    {"startCubeCreation", nullptr, exactly(3)},
-    {"manageCubeCreation", nullptr, exactly(0)},
-    {"createCube", nullptr, exactly(7)},
+    {"startCubeCreation", scriptStartCubeCreation, exactly(3)},
+    {"manageCubeCreation", scriptManageCubeCreation, exactly(0)},
+    {"createCube", scriptCreateCube, exactly(7)},
     {"isCollidingPoint", scriptIsCollidingPoint, exactly(3)},
 };
 

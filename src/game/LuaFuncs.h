@@ -12,9 +12,6 @@
 // one checks it against the live handles of its kind: null, foreign or
 // released handles end with the fatal report naming the function and the
 // argument.
-//
-// Names whose engine parts are not built yet have no binding and stay
-// unregistered (see ScriptFunction).
 
 #include <vector>
 

@@ -3,11 +3,13 @@
 #include <iostream>
 #include <sstream>
 #include <utility>
+#include <vector>
 
 #include "LuaFuncs.h"
 #include "Savegame.h"
 #include "World.h"
 #include "WorldObjects.h"
+#include "ScriptReloader.h"
 #include "src/script/ScriptHost.h"
 #include "src/world/RegionMeshBuilder.h"
 #include "src/world/WorldIndexator.h"
@@ -107,9 +109,9 @@ LuaManager::LuaManager(const std::string& programPath, bool fullscreen, const st
   deviceManager->config = std::move(config);
   soundManager = new SoundManager(programPath);
   font = new Font();
-  scriptContext.font = font;
-  scriptContext.soundManager = soundManager;
-  lendDevice(scriptContext);
+  scriptContext->font = font;
+  scriptContext->soundManager = soundManager;
+  lendDevice(*scriptContext);
   GLManager::scene2D->followWindow = true;
   GLManager::hideMousePointer();
 
@@ -119,17 +121,22 @@ LuaManager::LuaManager(const std::string& programPath, bool fullscreen, const st
   mainMenuSprite->position = Int2(0, 0);
   optionsMenuSprite->position = Int2(0, 0);
 
+  scriptFile = worldLuaFile;
   world = new World(deviceManager->config, worldDataFile, worldLuaFile, *font, *soundManager);
-  scriptContext.world = world;
+  scriptContext->world = world;
   loadScript(worldLuaFile);
   std::cout << "================ Initialized, first draw ..." << std::endl;
 }
 
+LuaManager::~LuaManager() = default;
+
+void LuaManager::watchScript() { reloader.reset(new ScriptReloader(scriptFile)); }
+
 void LuaManager::loadScript(const std::string& fileName) {
   std::cout << "==== Reload script file" << std::endl;
   unloadScript();
-  script = createScriptState(scriptContext, fileName, scriptApi(), scriptLimits);
-  worldObjects = new WorldObjects(script, scriptContext, *world);
+  script = createScriptState(*scriptContext, fileName, scriptApi(), scriptLimits);
+  worldObjects = new WorldObjects(script, *scriptContext, *world);
   world->objects = worldObjects;
   callScriptFunction(script, "lua_onInitGame");
   std::cout << "==== Script file reloaded" << std::endl;
@@ -138,42 +145,50 @@ void LuaManager::loadScript(const std::string& fileName) {
 void LuaManager::unloadScript() {
   if (script == nullptr) return;
   callScriptFunction(script, "lua_onUninitGame");
-  scriptContext.objectTypes.unloadAllObjectTypes(script);
+  scriptContext->objectTypes.unloadAllObjectTypes(script);
   world->objects = nullptr;
   delete worldObjects;
   worldObjects = nullptr;
-  scriptContext.checkNoModelsLeft();
-  scriptContext.globalVars.clear();
+  scriptContext->checkNoModelsLeft();
+  scriptContext->globalVars.clear();
   lua_close(script);
   script = nullptr;
 }
 
 void LuaManager::loop() {
-  scriptContext.periodDuration = GLManager::endFrame();
-  for (int key : GLManager::keyboardManager->getKeysPressed()) handleKey(key);
-  for (const MouseEvent& event : GLManager::mouseEvents) handleMouse(event);
-  scriptContext.world = world;
+  scriptContext->periodDuration = GLManager::endFrame();
+  // Copies: loading the world from the editor shows its progress, which
+  // pumps the window's events again while these are being handled.
+  const std::vector<int> keys = GLManager::keyboardManager->getKeysPressed();
+  const std::vector<MouseEvent> mouseEvents = GLManager::mouseEvents;
+  for (int key : keys) handleKey(key);
+  for (const MouseEvent& event : mouseEvents) handleMouse(event);
+  scriptContext->world = world;
   world->update(PlayerControls::fromKeys(GLManager::keyboardManager->keys, GLManager::mouseButtons[2]),
-                scriptContext.periodDuration);
+                scriptContext->periodDuration);
   carryOutPendingSavegames();
-  world->fogColor = scriptContext.fogColor;
+  world->fogColor = scriptContext->fogColor;
   callScriptFunction(script, "lua_loop");
   drawMenus();
   // Closing the window from the desktop ends the game like "q" does.
-  if (scriptContext.quitRequested || GLManager::closeRequested) running = false;
+  if (scriptContext->quitRequested || GLManager::closeRequested) running = false;
+  // Between this frame and the next one.
+  if (running && reloader != nullptr) reloader->reloadIfChanged(*this);
 }
 
 void LuaManager::carryOutPendingSavegames() {
   // A load asked for in the same frame as a save reads the file before it is written.
   std::string load, save;
-  load.swap(scriptContext.pendingLoadFile);
-  save.swap(scriptContext.pendingSaveFile);
-  if (!load.empty()) Savegame::load(load, *world->player, scriptContext.globalVars);
-  if (!save.empty()) Savegame::save(save, *world->player, scriptContext.globalVars);
+  load.swap(scriptContext->pendingLoadFile);
+  save.swap(scriptContext->pendingSaveFile);
+  if (!load.empty()) Savegame::load(load, *world->player, scriptContext->globalVars);
+  if (!save.empty()) Savegame::save(save, *world->player, scriptContext->globalVars);
 }
 
 bool LuaManager::editorMenuOpen() const {
-  return false;  // the in-game editor, which has menus of its own, is not part of this build
+  // The editor's text dialogue takes Escape for itself; its menu windows
+  // answer the mouse only.
+  return world->editorDialogueOpen();
 }
 
 void LuaManager::handleKey(int key) {
@@ -194,8 +209,7 @@ void LuaManager::handleKey(int key) {
   }
   // The key also reaches the game; the script is asked for its number of
   // object types first, as every key handed to the world is.
-  callScriptFunctionForNumber(script, "lua_getNbObjects");
-  world->onKey(key);
+  world->onKey(key, callScriptFunctionForNumber(script, "lua_getNbObjects"));
 }
 
 void LuaManager::handleMouse(const MouseEvent& event) {
@@ -205,8 +219,7 @@ void LuaManager::handleMouse(const MouseEvent& event) {
     else handleOptionsMenuClick(event.x, event.y);
     return;
   }
-  callScriptFunctionForNumber(script, "lua_getNbObjects");
-  world->onMouse(event);
+  world->onMouse(event, callScriptFunctionForNumber(script, "lua_getNbObjects"));
 }
 
 void LuaManager::handleMainMenuClick(int x, int y) {
@@ -269,7 +282,7 @@ void LuaManager::drawMenus() {
     GLManager::setCurrentColor(Color(255, 255, 255, 255));
     font->drawText(Float2(1, 1), banner, 155, 100);
     std::ostringstream fps;
-    fps << "FPS: " << static_cast<float>(1000000.0 / scriptContext.periodDuration) << "\n";
+    fps << "FPS: " << static_cast<float>(1000000.0 / scriptContext->periodDuration) << "\n";
     font->drawText(Float2(1, 1), fps.str().c_str(), 155, 100 + font->getHeight());
     GLManager::setCurrentColor(remembered);
   }
@@ -285,7 +298,7 @@ void LuaManager::uninit() {
   GLManager::spriteManager->removeSprite(mainMenuSprite);
   GLManager::spriteManager->removeSprite(optionsMenuSprite);
   GLManager::spriteManager->removeSprite(mousePointerSprite);
-  scriptContext.world = nullptr;
+  scriptContext->world = nullptr;
   delete world;
   world = nullptr;
   delete soundManager;

@@ -4,6 +4,7 @@
 // drawn over what the script drew.
 
 #include <lua.hpp>
+#include <memory>
 #include <string>
 
 #include "src/script/ScriptContext.h"
@@ -12,6 +13,7 @@
 #include "support/XMLSimple.h"
 
 class Font;
+class ScriptReloader;
 class SoundManager;
 class Sprite;
 class World;
@@ -48,6 +50,7 @@ class LuaManager {
  public:
   LuaManager(const std::string& programPath, bool fullscreen, const std::string& worldDataFile,
              const std::string& worldLuaFile, const std::string& worldConfigFile);
+  ~LuaManager();
   LuaManager(const LuaManager&) = delete;
   LuaManager& operator=(const LuaManager&) = delete;
 
@@ -62,6 +65,9 @@ class LuaManager {
   // lua_unload of every object type still loaded. A model the script still
   // holds then is the fatal report.
   void unloadScript();
+  // Live reload: from now on, between two frames, a change of the script
+  // file replaces the script (ScriptReloader.h).
+  void watchScript();
 
   bool running = true;
   bool mainMenuShown = false;
@@ -71,7 +77,8 @@ class LuaManager {
   lua_State* script = nullptr;
   // What the script functions act on; the script state finds it. Its
   // pending savegame names are carried out at the game manager's next pass.
-  ScriptContext scriptContext;
+  // A reloaded script comes with a context of its own.
+  std::unique_ptr<ScriptContext> scriptContext{new ScriptContext()};
   ScriptLimits scriptLimits;  // from the configuration
   Sprite* mainMenuSprite = nullptr;
   Sprite* optionsMenuSprite = nullptr;
@@ -80,6 +87,9 @@ class LuaManager {
   WorldObjects* worldObjects = nullptr;  // the script's objects in the world, owned with the script
 
  private:
+  std::string scriptFile;
+  std::unique_ptr<ScriptReloader> reloader;  // only with "--watch"
+
   void handleKey(int key);
   void handleMouse(const MouseEvent& event);
   void handleMainMenuClick(int x, int y);

@@ -4,8 +4,11 @@
 
 #include <iostream>
 
+#include "src/editor/CubeTypeDialogue.h"
 #include "src/world/RegionMeshBuilder.h"
+#include "support/FatalReport.h"
 #include "support/GLManager.h"
+#include "support/KeyboardManager.h"
 #include "support/Scene2D.h"
 #include "support/Scene3D.h"
 #include "support/Skybox.h"
@@ -35,6 +38,7 @@ World::World(XMLSimple& config, const std::string& worldFileName, const std::str
       streamer(*worldIndexator, textures),
       painter(*GLManager::scene3D),
       scene(*GLManager::scene3D),
+      gameFont(font),
       worldFile(worldFileName),
       scriptFile(scriptFileName),
       renderUnderWater(config.getBool("render_under_water")) {
@@ -48,6 +52,18 @@ World::World(XMLSimple& config, const std::string& worldFileName, const std::str
   loadSkybox(config);
   if (config.getBool("enable_water"))
     water.reset(new Water(indexedWorld.sizeOneCube, WaterSettings::fromConfig(config), GLManager::spriteManager));
+  createEditor(config);
+}
+
+void World::createEditor(XMLSimple& config) {
+  const int cubesPerRegion = config.getInt("size_one_region");
+  CHECK_MSG(cubesPerRegion > 0, "the configuration's int \"size_one_region\" is " + std::to_string(cubesPerRegion) +
+                                    ": a region must hold at least one cube along its edge");
+  const EditorDevices devices{scene, GLManager::keyboardManager->keys, GLManager::mouseButtons,
+                              GLManager::scene2D->virtualSize, *GLManager::spriteManager};
+  // The engine runs in the game folder, where the texture folders are.
+  editor.reset(new Editor3D(*worldIndexator, cubesPerRegion, worldFile, devices, &textures,
+                            std::make_unique<CubeTypeDialogue>(*cubeTypeManager, gameFont, "")));
 }
 
 World::~World() {
@@ -99,18 +115,19 @@ void World::update(const PlayerControls& controls, int64_t frameTime) {
   scene.farPlane = 2 * viewDistance;
   placeLight();
   worldIndexator->drawDistance = viewDistance;
+  if (editorMode) editor->updateCamera(frameTime);
   cubeTypeManager->markAllUnused();
   if (objects != nullptr) objects->beginFrame();
   streamer.maintainRegions(scene.camera.position, objects);
   textures.freeUnusedTextures();
   if (objects != nullptr) objects->endFrame();
-  if (!editorMode && !hideWorld) player->move(*this, controls, frameTime);
+  if (!editorMode && !hideWorld && !editor->isCreationActive) player->move(*this, controls, frameTime);
 }
 
 void World::placeLight() {
-  // The editor's cursor will take the player's place while the editor is on.
   Scene3D::Light& light = scene.lights[0];
-  const Float3 at = player->position() + lightOffset + playerLightLift;
+  const Float3 at = editorMode ? editor->worldPosition(editor->cursor) + lightOffset
+                               : player->position() + lightOffset + playerLightLift;
   light.position[0] = at.x();
   light.position[1] = at.y();
   light.position[2] = at.z();
@@ -120,7 +137,7 @@ void World::placeLight() {
 
 void World::placeCamera() {
   if (editorMode) {
-    scene.apply();  // the editor's own camera comes with the editor; until then the view stays put
+    editor->placeCamera();
     return;
   }
   scene.placeCamera(player->position() + cameraTargetLift, player->cameraDistance);
@@ -143,24 +160,32 @@ void World::draw() {
   worldIndexator->drawDistance = viewDistance;
   streamer.withShadows = drawShadows;
   streamer.drawRegions(scene.camera.position, editorMode, renderUnderWater, painter, objects);
+  if (editorMode) editor->draw3D();
+  else editor->drawCreation3D();
   if (water) water->drawWater(viewDistance, scene, getTimeMilliseconds());
   glDisable(GL_FOG);
 }
 
-void World::draw2D(bool fullscreenSpriteShown) {
+void World::draw2D(bool fullscreenSpriteShown, int objectTypeCount) {
   hideWorld = fullscreenSpriteShown;
   if (!hideWorld && water) water->drawUnderWaterTint(scene.camera.position, GLManager::scene2D->virtualSize);
   GLManager::setCurrentColor(Color(255, 255, 255, 255));
+  if (editorMode) editor->draw2D(gameFont, objectTypeCount);
 }
 
-void World::onKey(int key) {
-  if (key == 'a' || key == 'A') editorMode = !editorMode;
-  if (!editorMode) player->onKey(key);
+void World::onKey(int key, int objectTypeCount) {
+  // A dialogue is left with Escape only: "a" may be part of a file name.
+  if ((key == 'a' || key == 'A') && !editor->dialogueRunning()) editorMode = !editorMode;
+  if (editorMode) editor->onKey(key, objectTypeCount);
+  else if (!editor->onKeyWhileOff(key)) player->onKey(key);
 }
 
-void World::onMouse(const MouseEvent& event) {
-  if (!editorMode) player->onMouse(event, GLManager::windowSize);
+void World::onMouse(const MouseEvent& event, int objectTypeCount) {
+  if (editorMode) editor->onMouse(event, objectTypeCount);
+  else if (!editor->onMouseWhileOff(event)) player->onMouse(event, GLManager::windowSize);
 }
+
+bool World::editorDialogueOpen() const { return editorMode && editor->dialogueRunning(); }
 
 void World::setViewDistance(float distance) {
   viewDistance = distance;

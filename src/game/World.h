@@ -4,13 +4,16 @@
 // frame; the script draws it ("draw3DWorld": placeCamera, then draw;
 // "draw2DWorld": draw2D). It is the Object3D the player collides with.
 //
-// The in-game editor toggles with "a" (editorMode); until it exists its
-// part of the scene does nothing, and the player stands still while it is on.
+// The in-game editor toggles with "a" (editorMode): while it is on it takes
+// the keys, the mouse and the camera, and the player stands still; while it
+// is off it runs the script's cube creations, during which the player stands
+// still too.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "src/editor/Editor3D.h"
 #include "src/player/Player.h"
 #include "src/world/CubeTextureTable.h"
 #include "src/world/IndexedWorld.h"
@@ -45,23 +48,30 @@ class World : public Object3D {
   // The 3D pass: sky, player, fogged regions with their objects, water.
   void draw() override;
 
-  // Once a frame, before the script draws: the light, the regions around the
-  // camera (meshes, textures, script objects) and, unless the editor is on
-  // or the script's full-screen picture hides the world, the player's move
-  // with `controls` over `frameTime` microseconds.
+  // Once a frame, before the script draws: the light, the editor's camera
+  // while it is on, the regions around the camera (meshes, textures, script
+  // objects) and, unless the editor is on, a script's cube creation runs or
+  // the script's full-screen picture hides the world, the player's move with
+  // `controls` over `frameTime` microseconds.
   void update(const PlayerControls& controls, int64_t frameTime);
-  // The camera: behind the player, at its camera distance.
+  // The camera: around the editor's cursor while it is on, else behind the
+  // player, at its camera distance.
   void placeCamera();
   // The 2D pass: the under-water tint, unless the script's full-screen
   // picture was drawn (`fullscreenSpriteShown`), which also hides the
-  // world from the next 3D pass.
-  void draw2D(bool fullscreenSpriteShown);
-  // A typed key: "a" (either case) toggles the editor; other keys go to
-  // the editor while it is on, else to the player.
-  void onKey(int key);
+  // world from the next 3D pass; then the editor's screens while it is on.
+  // The game has `objectTypeCount` script object types.
+  void draw2D(bool fullscreenSpriteShown, int objectTypeCount);
+  // A typed key: "a" (either case) toggles the editor unless its cube type
+  // dialogue runs; then the key goes to the editor while it is on, else to
+  // a script's cube creation, else to the player.
+  void onKey(int key, int objectTypeCount);
   // A mouse event nobody else took: to the editor while it is on, else to
-  // the player.
-  void onMouse(const MouseEvent& event);
+  // a script's cube creation, else to the player.
+  void onMouse(const MouseEvent& event, int objectTypeCount);
+  // Whether the editor is on with its cube type dialogue running (Escape
+  // then cancels the dialogue and opens no menu).
+  bool editorDialogueOpen() const;
 
   // The options menu's settings.
   void setViewDistance(float distance);
@@ -90,13 +100,16 @@ class World : public Object3D {
   std::unique_ptr<Player> player;
   std::unique_ptr<Skybox> skybox;  // none when the configuration names no "skybox_directory"
   std::unique_ptr<Water> water;    // only with "enable_water"
+  std::unique_ptr<Editor3D> editor;
 
  private:
   void showLoadingScreen();
   void loadSkybox(XMLSimple& config);
   void placeLight();
+  void createEditor(XMLSimple& config);
 
   Scene3D& scene;
+  Font& gameFont;
   std::string worldFile, scriptFile;
   bool renderUnderWater;  // "render_under_water"
 };

@@ -29,18 +29,18 @@ void ObjectTypes::beginObjectFrame() {
     if (state == MANAGED) state = LOADED;
 }
 
-void ObjectTypes::unloadUnusedObjectTypes(lua_State* lua) {
+void ObjectTypes::unloadUnusedObjectTypes(lua_State* lua, std::string* firstError) {
   // By index: lua_unload may make room for further types (by drawing an object).
   for (size_t type = 0; type < customObjectIsUsed.size(); ++type) {
     if (customObjectIsUsed[type] != LOADED) continue;
-    call(lua, static_cast<int>(type), UNLOAD);
+    call(lua, static_cast<int>(type), UNLOAD, firstError);
     customObjectIsUsed[type] = NOT_LOADED;
   }
 }
 
-void ObjectTypes::unloadAllObjectTypes(lua_State* lua) {
+void ObjectTypes::unloadAllObjectTypes(lua_State* lua, std::string* firstError) {
   beginObjectFrame();
-  unloadUnusedObjectTypes(lua);
+  unloadUnusedObjectTypes(lua, firstError);
 }
 
 std::string ObjectTypes::functionName(int type, Function function) {
@@ -66,7 +66,12 @@ void ObjectTypes::loadIfNeeded(lua_State* lua, int type) {
   customObjectIsUsed[type] = LOADED;
 }
 
-void ObjectTypes::call(lua_State* lua, int type, Function function) {
+void ObjectTypes::call(lua_State* lua, int type, Function function, std::string* firstError) {
   const KeptName& name = namesOf(lua, type)[function];
-  callScriptFunction(lua, name.key, name.text);
+  if (firstError == nullptr) {
+    callScriptFunction(lua, name.key, name.text);
+    return;
+  }
+  std::string error;
+  if (!tryScriptFunction(lua, name.key, name.text, error) && firstError->empty()) *firstError = error;
 }

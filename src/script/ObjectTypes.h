@@ -43,10 +43,11 @@ class ObjectTypes {
   void beginObjectFrame();
   // lua_unload of every LOADED type, in ascending order: called after the
   // frame's management, it unloads the types none of whose instances was managed.
-  void unloadUnusedObjectTypes(lua_State* lua);
+  void unloadUnusedObjectTypes(lua_State* lua, std::string* firstError = nullptr);
   // lua_unload of every type still loaded, in ascending order: when the
-  // script ends.
-  void unloadAllObjectTypes(lua_State* lua);
+  // script ends. With `firstError`, a failing lua_unload is no report: the
+  // others still run, and the first one's report text goes there.
+  void unloadAllObjectTypes(lua_State* lua, std::string* firstError = nullptr);
 
   // "lua_manage_3" for (3, MANAGE).
   static std::string functionName(int type, Function function);
@@ -63,7 +64,7 @@ class ObjectTypes {
   using TypeNames = std::array<KeptName, FUNCTION_COUNT>;
 
   void loadIfNeeded(lua_State* lua, int type);
-  void call(lua_State* lua, int type, Function function);
+  void call(lua_State* lua, int type, Function function, std::string* firstError = nullptr);
   const TypeNames& namesOf(lua_State* lua, int type);
 
   // By type number, made at the first call of one of its functions: most

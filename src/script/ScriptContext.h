@@ -52,6 +52,17 @@ class ScriptContext {
   // A script unloads every model it loaded: one left when it ends is the
   // fatal report "models.size() == 0", naming the files of the models left.
   void checkNoModelsLeft() const;
+  // The text of that report; empty when no model is left.
+  std::string modelsLeftText() const;
+
+  // Lends this context the engine parts of `owner` and its frame: a script
+  // tried on a reload acts on the same engine as the one it replaces.
+  void borrowPartsFrom(const ScriptContext& owner);
+  // Gives back what a script that ends without unloading them still holds:
+  // its sprites to the sprite manager, its models freed. For a script
+  // replaced while the game goes on (a reload); at the end of the game the
+  // owners free them.
+  void releaseHandles();
 
   // ---- Engine parts, lent by the owner; null where the game has none ----
   Font* font = nullptr;                       // the text functions draw with it

@@ -117,19 +117,29 @@ int ScriptGuard::onPanic(lua_State* lua) {
   reportScriptError(lua, call.name != nullptr ? call.name : "(none: the engine, between calls)", call.whileLoading);
 }
 
-void ScriptGuard::reportOutOfMemory(const char* name, bool whileLoading) {
-  reserve.reset();
-  char message[512];
+void ScriptGuard::formatOutOfMemory(char* buffer, size_t size, const char* name, bool whileLoading) const {
   const char* what = whileLoading ? "in file " : "calling function ";
   if (systemRefused) {
-    std::snprintf(message, sizeof message,
+    std::snprintf(buffer, size,
                   "lua ('%s%.300s'): not enough memory: the system refused %zu more bytes to a script holding %zu",
                   what, name, refusedBytes, held);
   } else {
-    std::snprintf(message, sizeof message,
+    std::snprintf(buffer, size,
                   "lua ('%s%.300s'): not enough memory: the script reached its limit of %g MiB "
                   "(configuration setting script_memory_limit)",
                   what, name, static_cast<double>(bounds.memoryBytes) / (1 << 20));
   }
+}
+
+std::string ScriptGuard::outOfMemoryText(const char* name, bool whileLoading) const {
+  char message[512];
+  formatOutOfMemory(message, sizeof message, name, whileLoading);
+  return message;
+}
+
+void ScriptGuard::reportOutOfMemory(const char* name, bool whileLoading) {
+  reserve.reset();
+  char message[512];
+  formatOutOfMemory(message, sizeof message, name, whileLoading);
   FATAL_ERROR(message);
 }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <lua.hpp>
 #include <memory>
+#include <string>
 
 #include "ScriptWatchdog.h"
 
@@ -71,6 +72,15 @@ class ScriptGuard {
   // `name`. Builds its text without allocating, and first gives back the
   // memory kept for the report.
   [[noreturn]] void reportOutOfMemory(const char* name, bool whileLoading);
+  // The text of that report, for a state whose failure is not fatal (a
+  // script tried on a reload).
+  std::string outOfMemoryText(const char* name, bool whileLoading) const;
+
+  // A state on trial runs a script tried while another one keeps running
+  // (a live reload): a call of one of its functions with the wrong number
+  // of arguments is a script error, which the trial reports, instead of the
+  // fatal report. The trial ends when the script is taken.
+  bool onTrial = false;
 
   const ScriptLimits& limits() const { return bounds; }
   size_t bytesHeld() const { return held; }
@@ -84,6 +94,8 @@ class ScriptGuard {
   static int onPanic(lua_State* lua);
   [[noreturn]] static void notGuarded();
   static void raiseOvertime(lua_State* lua);  // raises the error, never returns
+  // Writes the out-of-memory report's text into `buffer`, without allocating.
+  void formatOutOfMemory(char* buffer, size_t size, const char* name, bool whileLoading) const;
 
   ScriptLimits bounds;
   int64_t microseconds;  // bounds.seconds, clamped

@@ -29,14 +29,28 @@ static std::string countMessage(const char* functionName, int argc) {
          (argc == 1 ? " argument" : " arguments");
 }
 
+// A call with the wrong number of arguments: the fatal report, or, in a
+// state on trial, the script error "FILE:LINE: NAME was called with N
+// arguments (CONDITION)" pushed for the caller to raise.
+static void pushCountError(lua_State* lua, const ScriptFunction& function, int argc) {
+  std::string message = countMessage(function.name, argc);
+  if (!ScriptGuard::of(lua).onTrial) {
+    assertFailed(__DATE__, __FILE__, function.count.condition, __LINE__, __TIME__, message.c_str());
+  }
+  message += std::string(" (") + function.count.condition + ")";
+  luaL_where(lua, 1);  // the script's line that made the call
+  lua_pushlstring(lua, message.data(), message.size());
+  lua_concat(lua, 2);
+}
+
 // Every script function runs through here: its record (upvalue 1) gives the
 // argument count to check and the binding to call.
 static int dispatch(lua_State* lua) {
   const ScriptFunction& function = *static_cast<const ScriptFunction*>(lua_touserdata(lua, lua_upvalueindex(1)));
   int argc = lua_gettop(lua);
   if (argc < function.count.minimum || argc > function.count.maximum) {
-    std::string message = countMessage(function.name, argc);
-    assertFailed(__DATE__, __FILE__, function.count.condition, __LINE__, __TIME__, message.c_str());
+    pushCountError(lua, function, argc);
+    return lua_error(lua);  // nothing of the engine's is left to unwind here
   }
   ScriptCall call(lua, scriptContext(lua), function.name);
   return function.binding(call);
@@ -55,14 +69,16 @@ static void registerFunctions(lua_State* lua, const std::vector<ScriptFunction>&
   }
 }
 
-lua_State* createScriptState(ScriptContext& context, const std::string& fileName,
-                             const std::vector<ScriptFunction>& api, const ScriptLimits& limits) {
-  context.globalVars.clear();
-  context.quitRequested = false;
-  context.beginScript();
+// Prints "Loading script 'FILE' ... ", makes a state for `context` with
+// `api` (`onTrial` or not) and runs the file in it. Whether that failed is in `failed`, with
+// the error value then on top of the state's stack.
+static lua_State* runScriptFile(ScriptContext& context, const std::string& fileName,
+                                const std::vector<ScriptFunction>& api, const ScriptLimits& limits, bool& failed,
+                                bool onTrial = false) {
   std::cout << "Loading script '" << fileName << "' ... " << std::flush;
   lua_State* lua = ScriptGuard::newState(limits);
   ScriptGuard& guard = ScriptGuard::of(lua);
+  guard.onTrial = onTrial;
   // From here on the file's run is the call that reports name.
   ScriptGuard::Call outer = guard.begin(fileName.c_str(), true);
   lua_pushlightuserdata(lua, const_cast<char*>(&contextKey));
@@ -70,29 +86,59 @@ lua_State* createScriptState(ScriptContext& context, const std::string& fileName
   lua_rawset(lua, LUA_REGISTRYINDEX);
   registerFunctions(lua, api);
   // The chunk's own results are of no use: none is kept on the stack.
-  if (loadScriptSource(lua, fileName) != 0 || lua_pcall(lua, 0, 0, 0) != 0) {
-    reportScriptError(lua, fileName.c_str(), true);
-  }
+  failed = loadScriptSource(lua, fileName) != 0 || lua_pcall(lua, 0, 0, 0) != 0;
   guard.end(outer);
+  return lua;
+}
+
+lua_State* createScriptState(ScriptContext& context, const std::string& fileName,
+                             const std::vector<ScriptFunction>& api, const ScriptLimits& limits) {
+  context.globalVars.clear();
+  context.quitRequested = false;
+  context.beginScript();
+  bool failed = false;
+  lua_State* lua = runScriptFile(context, fileName, api, limits, failed);
+  if (failed) reportScriptError(lua, fileName.c_str(), true);
   std::cout << "done." << std::endl;
   return lua;
 }
 
+lua_State* tryScriptState(ScriptContext& context, const std::string& fileName,
+                          const std::vector<ScriptFunction>& api, const ScriptLimits& limits, std::string& error) {
+  bool failed = false;
+  lua_State* lua = runScriptFile(context, fileName, api, limits, failed, true);
+  if (!failed) {
+    std::cout << "done." << std::endl;
+    return lua;
+  }
+  std::cout << "failed." << std::endl;
+  error = scriptErrorMessage(lua, fileName.c_str(), true);
+  lua_close(lua);
+  return nullptr;
+}
+
 // Calls the function that `push` puts on the stack, named `functionName`,
 // for one result, within the bounds of one call (the look-up included, as it
-// may need memory); any error is the script error report.
+// may need memory). True when it succeeded; the result, or the error value,
+// is then on top of the stack.
 template <typename Push>
-static void callForOneResult(lua_State* lua, const std::string& functionName, Push push) {
+static bool protectedCall(lua_State* lua, const std::string& functionName, Push push) {
   ScriptGuard& guard = ScriptGuard::of(lua);
   ScriptGuard::Call outer = guard.begin(functionName.c_str(), false);
   push();
-  if (lua_pcall(lua, 0, 1, 0) != 0) reportScriptError(lua, functionName.c_str(), false);
+  bool succeeded = lua_pcall(lua, 0, 1, 0) == 0;
   guard.end(outer);
+  return succeeded;
 }
 
-// The global `functionName`, called for one result.
+// The global `functionName`, called for one result; true when that succeeded.
+static bool callGlobal(lua_State* lua, const std::string& functionName) {
+  return protectedCall(lua, functionName, [&] { lua_getfield(lua, LUA_GLOBALSINDEX, functionName.c_str()); });
+}
+
+// callGlobal, where any error is the script error report.
 static void callForOneResult(lua_State* lua, const std::string& functionName) {
-  callForOneResult(lua, functionName, [&] { lua_getfield(lua, LUA_GLOBALSINDEX, functionName.c_str()); });
+  if (!callGlobal(lua, functionName)) reportScriptError(lua, functionName.c_str(), false);
 }
 
 void callScriptFunction(lua_State* lua, const std::string& functionName) {
@@ -100,17 +146,38 @@ void callScriptFunction(lua_State* lua, const std::string& functionName) {
   lua_pop(lua, 1);
 }
 
+// Drops what a protected call left on the stack; on failure, its error text goes to `error`.
+static bool endTriedCall(lua_State* lua, bool succeeded, const std::string& functionName, std::string& error) {
+  if (!succeeded) error = scriptErrorMessage(lua, functionName.c_str(), false);
+  lua_pop(lua, 1);
+  return succeeded;
+}
+
+bool tryScriptFunction(lua_State* lua, const std::string& functionName, std::string& error) {
+  return endTriedCall(lua, callGlobal(lua, functionName), functionName, error);
+}
+
 int keepFunctionName(lua_State* lua, const std::string& functionName) {
   lua_pushlstring(lua, functionName.data(), functionName.size());
   return luaL_ref(lua, LUA_REGISTRYINDEX);
 }
 
+// Pushes the global whose name is kept under `nameKey`.
+static void pushKeptFunction(lua_State* lua, int nameKey) {
+  lua_rawgeti(lua, LUA_REGISTRYINDEX, nameKey);
+  lua_gettable(lua, LUA_GLOBALSINDEX);
+}
+
 void callScriptFunction(lua_State* lua, int nameKey, const std::string& functionName) {
-  callForOneResult(lua, functionName, [&] {
-    lua_rawgeti(lua, LUA_REGISTRYINDEX, nameKey);
-    lua_gettable(lua, LUA_GLOBALSINDEX);
-  });
+  if (!protectedCall(lua, functionName, [&] { pushKeptFunction(lua, nameKey); })) {
+    reportScriptError(lua, functionName.c_str(), false);
+  }
   lua_pop(lua, 1);
+}
+
+bool tryScriptFunction(lua_State* lua, int nameKey, const std::string& functionName, std::string& error) {
+  bool succeeded = protectedCall(lua, functionName, [&] { pushKeptFunction(lua, nameKey); });
+  return endTriedCall(lua, succeeded, functionName, error);
 }
 
 int callScriptFunctionForNumber(lua_State* lua, const std::string& functionName) {
@@ -141,14 +208,20 @@ static std::string errorText(lua_State* lua) {
   return std::string("(error object is a ") + luaL_typename(lua, -1) + " value)";
 }
 
-void reportScriptError(lua_State* lua, const char* functionName, bool whileLoading) {
-  CHECK(functionName != NULL);
-  ScriptGuard* guard = ScriptGuard::find(lua);
-  if (guard != nullptr && guard->memoryRefused()) guard->reportOutOfMemory(functionName, whileLoading);
+std::string scriptErrorMessage(lua_State* lua, const char* functionName, bool whileLoading) {
+  const ScriptGuard* guard = ScriptGuard::find(lua);
+  if (guard != nullptr && guard->memoryRefused()) return guard->outOfMemoryText(functionName, whileLoading);
   std::string message = "lua ('";
   message += whileLoading ? "in file " : "calling function ";
   message += functionName;
   message += "'): ";
   message += errorText(lua);
-  FATAL_ERROR(message);
+  return message;
+}
+
+void reportScriptError(lua_State* lua, const char* functionName, bool whileLoading) {
+  CHECK(functionName != NULL);
+  ScriptGuard* guard = ScriptGuard::find(lua);
+  if (guard != nullptr && guard->memoryRefused()) guard->reportOutOfMemory(functionName, whileLoading);
+  FATAL_ERROR(scriptErrorMessage(lua, functionName, whileLoading));
 }

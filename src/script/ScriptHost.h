@@ -66,6 +66,15 @@ struct ScriptFunction {
 lua_State* createScriptState(ScriptContext& context, const std::string& fileName,
                              const std::vector<ScriptFunction>& api, const ScriptLimits& limits = ScriptLimits());
 
+// The same for a script tried while another one runs (a live reload): the
+// context is left as it is, and an error in the file, whatever its kind, is
+// no report: the state is closed, null returned, and the report's text
+// ("lua ('in file NAME'): ...") put in `error`. "Loading script ..." then
+// ends with "failed." instead of "done.". The state is on trial (see
+// ScriptGuard::onTrial) until the caller ends the trial.
+lua_State* tryScriptState(ScriptContext& context, const std::string& fileName,
+                          const std::vector<ScriptFunction>& api, const ScriptLimits& limits, std::string& error);
+
 // The context a state was created for.
 ScriptContext& scriptContext(lua_State* lua);
 
@@ -83,6 +92,16 @@ int keepFunctionName(lua_State* lua, const std::string& functionName);
 // callScriptFunction for a name kept under `nameKey`; `functionName` is its
 // text, for the error report.
 void callScriptFunction(lua_State* lua, int nameKey, const std::string& functionName);
+
+// callScriptFunction without the report: false on an error, whose report
+// text ("lua ('calling function NAME'): ...") is put in `error`. The stack is
+// left as it was either way.
+bool tryScriptFunction(lua_State* lua, const std::string& functionName, std::string& error);
+bool tryScriptFunction(lua_State* lua, int nameKey, const std::string& functionName, std::string& error);
+
+// The text of the script error report for the error value on top of the
+// stack (see reportScriptError).
+std::string scriptErrorMessage(lua_State* lua, const char* functionName, bool whileLoading);
 
 // The script error report for the error value on top of the stack, raised
 // while running the file `name` (whileLoading) or calling the function `name`;

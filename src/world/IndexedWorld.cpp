@@ -77,7 +77,11 @@ bool IndexedWorld::writeWorld(BinaryWriter& out, const WorldIndexator& table, st
   return true;
 }
 
-void IndexedWorld::loadWorld(const std::string& fileName) {
+void IndexedWorld::loadWorld(const std::string& fileName) { loadWorldFile(fileName, *worldIndexator); }
+
+bool IndexedWorld::saveWorld(const std::string& fileName) { return saveWorldFile(fileName, *worldIndexator); }
+
+void IndexedWorld::loadWorldFile(const std::string& fileName, WorldIndexator& table) {
   std::cout << "==== Loading world from file '" << fileName << "'" << std::endl;
   // Only a regular file: a FIFO would keep the start waiting, a directory reads as nothing.
   std::string problem;
@@ -91,18 +95,18 @@ void IndexedWorld::loadWorld(const std::string& fileName) {
   CHECK_MSG(read, "IndexedWorld::loadWorld : cannot read the world file '" + fileName + "': " + error);
   BinaryReader in(fileName, bytes.data.get(), bytes.size);
   try {
-    readWorld(in, *worldIndexator);
+    readWorld(in, table);
   } catch (const FileFormatError& failure) {
     assertFailed(__DATE__, __FILE__, failure.condition, __LINE__, __TIME__, failure.what());
   }
   std::cout << "==== Loading world done" << std::endl;
 }
 
-bool IndexedWorld::saveWorld(const std::string& fileName) {
+bool IndexedWorld::saveWorldFile(const std::string& fileName, const WorldIndexator& table) {
   std::cout << "==== Saving world to file '" << fileName << "'" << std::endl;
   BinaryWriter out;
   std::string error;
-  if (!writeWorld(out, *worldIndexator, error) ||
+  if (!writeWorld(out, table, error) ||
       !SafeFileWriter::replaceFile(fileName, out.data.data(), out.data.size(), error)) {
     std::cout << "!!! ERROR !!! the world was not saved (" << error << "); '" << fileName
               << "' is unchanged" << std::endl;

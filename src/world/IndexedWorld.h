@@ -45,6 +45,9 @@ class IndexedWorld {
   // cannot be written) the old file stays as it was, an error line is
   // printed and false returned; the world in memory is untouched.
   bool saveWorld(const std::string& fileName);
+  // The same two on a table of one's own (the editor's, a tool's).
+  static void loadWorldFile(const std::string& fileName, WorldIndexator& table);
+  static bool saveWorldFile(const std::string& fileName, const WorldIndexator& table);
 
   // The file format on its own, for the world tool and tests. Reading fills
   // the table's cube type list and the table, and throws FileFormatError on

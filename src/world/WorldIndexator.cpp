@@ -294,6 +294,13 @@ float WorldIndexator::groundHeight(float x, float z) const {
   return std::numeric_limits<float>::lowest();
 }
 
+bool WorldIndexator::zonesUseCubeType(int typeId) const {
+  for (const std::unique_ptr<WorldRegion>& region : tableRegions)
+    for (const CubeZone& zone : region->cubeZones)
+      if (zone.id == typeId) return true;
+  return false;
+}
+
 void WorldIndexator::fitToContent() {
   Int3 lo(-1, -1, -1), hi(0, 0, 0);
   for (int i = 0; i < tableRegionSize.x(); ++i)

@@ -97,6 +97,8 @@ class WorldIndexator {
   bool isCollidingPoint(const Float3& position);
   // The highest zone top above (x, z), or the lowest float when there is none.
   float groundHeight(float x, float z) const;
+  // Whether any zone of the table is of cube type `typeId`.
+  bool zonesUseCubeType(int typeId) const;
 
   // Grows the table so that it holds region index `regionIndex`; the growth
   // at the low end (not positive) goes to `lowEndGrowth`. False, with a line

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <random>
 #include <limits>
 
 #include "EditorTestHelpers.h"
@@ -322,6 +325,38 @@ TEST(Editor3DWorldGeneration, TheHeightmapFileGoesThroughTheImageLoader) {
   ChildResult result = runInChild([&] { world.generator.generateFullWorld(Int3(0, 0, 0), 2, world.types); });
   EXPECT_EQ(1, result.exitCode) << describe(result);
   EXPECT_NE(std::string::npos, result.err.find(file)) << result.err;
+}
+
+// What a user makes with the editor: a landscape with random cubes and
+// objects, its shadows computed, saved; the world read back from those bytes
+// saves the very same bytes.
+TEST(Editor3DWorldGeneration, AShadowedLandscapeReadBackSavesTheSameBytes) {
+  EditorWorld world(3, 16);
+  std::minstd_rand numbers(7);
+  Editor3DWorldGeneration generator(world.placer, [&] { return int(numbers() & 0x7fffffff); });
+  generator.settings = {20, 4, 2, 5};  // random cubes, subdivision, height factor, objects
+  const PixelBlock island =
+      greyPicture(32, 32, [](int x, int y) { return std::max(0, 200 - 12 * (std::abs(x - 16) + std::abs(y - 16))); });
+  printed([&] {
+    generator.generateFromHeightmap(island, Int3(3, 0, -2), 8, {1, 0, 1});
+    world.table.computeAllShadows();
+  });
+  size_t zones = 0, shadowed = 0;
+  for (const auto& region : world.table.tableRegions)
+    for (const CubeZone& zone : region->cubeZones) {
+      ++zones;
+      shadowed += zone.shadowPointCount() > 0;
+    }
+  ASSERT_GT(shadowed, 0u) << zones << " zones";
+  ASSERT_FALSE(world.objectPositions().empty());
+  const std::string saved = worldBytes(world.table);
+
+  EditorWorld reloaded(0, 16);
+  std::string problem = "not read";
+  printed([&] { problem = readWorldBytes(saved, reloaded.table); });
+  ASSERT_EQ("", problem);
+  EXPECT_EQ(zones, reloaded.zones().size());
+  EXPECT_TRUE(saved == worldBytes(reloaded.table)) << "the second save differs";
 }
 
 }  // namespace

@@ -36,6 +36,17 @@ TEST(Application, OptionScanner) {
   }
 }
 
+TEST(Application, WatchIsAFlagAndNeverAValue) {
+  EXPECT_FALSE(parseCommandLine({"prog"}).watch);
+  StartupSettings watched = parseCommandLine({"prog", "--fullscreen", "--watch"});
+  EXPECT_TRUE(watched.watch);
+  EXPECT_TRUE(watched.fullscreen);
+  StartupSettings value = parseCommandLine({"prog", "--world_lua", "--watch"});
+  EXPECT_FALSE(value.watch);
+  EXPECT_EQ("--watch", value.worldLuaFile);
+  EXPECT_NE(std::string::npos, usageText().find("  --watch ")) << usageText();
+}
+
 TEST(Application, MissingValueIsBadArguments) {
   for (const char* option : {"--world_dat", "--world_lua", "--world_config"}) {
     std::vector<std::string> args = {"prog", "--fullscreen", option};

@@ -8,7 +8,7 @@ namespace {
 
 class LuaFuncsTest : public ScriptTest {};
 
-TEST_F(LuaFuncsTest, AllNamesInRegistrationOrderWithTheirCountsAndOnlyBuiltOnesAreReachable) {
+TEST_F(LuaFuncsTest, AllNamesAreRegisteredInOrderWithTheirCounts) {
   const std::vector<std::pair<std::string, std::string>> documented = {
       {"load3DModel", "argc == 1"}, {"load3DModelAnimated", "argc >= 2"}, {"draw3DModel", "argc == 1"},
       {"unload3DModel", "argc == 1"}, {"load2DSprite", "argc == 1"}, {"draw2DSprite", "argc == 3"},
@@ -37,26 +37,17 @@ TEST_F(LuaFuncsTest, AllNamesInRegistrationOrderWithTheirCountsAndOnlyBuiltOnesA
   ASSERT_EQ(61u, documented.size());
   ASSERT_EQ(documented.size(), scriptApi().size());
   lua_State* lua = createScriptState(context, dir.write("world.lua", ""), scriptApi());
-  int registered = 0;
   for (size_t i = 0; i < documented.size(); ++i) {
     const ScriptFunction& entry = scriptApi()[i];
     EXPECT_EQ(documented[i].first, entry.name);
     const ArgumentCount& count = entry.count;
     EXPECT_EQ(documented[i].second, count.condition != nullptr ? count.condition : "any") << entry.name;
+    EXPECT_NE(nullptr, entry.binding) << entry.name;
     lua_getfield(lua, LUA_GLOBALSINDEX, entry.name);
-    EXPECT_EQ(entry.binding != nullptr, lua_iscfunction(lua, -1) == 1) << entry.name;
-    if (entry.binding != nullptr) ++registered;
+    EXPECT_EQ(1, lua_iscfunction(lua, -1)) << entry.name << " is registered";
     lua_pop(lua, 1);
   }
-  EXPECT_EQ(58, registered);
   lua_close(lua);
-
-  ChildResult unbuilt = runLoop("function lua_loop() createCube(0, 0, 0, 1, 1, 1, 0) end");
-  EXPECT_EQ(1, unbuilt.exitCode);
-  EXPECT_NE(std::string::npos,
-            unbuilt.err.find("calling function lua_loop'): " + dir.file("world.lua") +
-                             ":1: attempt to call global 'createCube' (a nil value)\n"))
-      << unbuilt.err;
 }
 
 TEST_F(LuaFuncsTest, BadCallsEndWithTheFunctionsReport) {

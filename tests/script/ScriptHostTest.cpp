@@ -201,6 +201,72 @@ TEST_F(ScriptHostTest, ErrorsEndWithTheScriptReport) {
   }
 }
 
+// A script tried while another runs: every failure of its file is a text,
+// not a report; the context is left as it was; the tried calls fail the
+// same way and leave the stack as it was.
+TEST_F(ScriptHostTest, TriedScriptsAndCallsFailWithTheReportsText) {
+  ScriptLimits limits;
+  limits.seconds = 0.2;
+  limits.memoryBytes = 4 << 20;
+  struct Case {
+    std::string text;
+    std::string error;  // FILE stands for the script's path
+  };
+  const Case cases[] = {
+      {"function lua_loop(", "lua ('in file FILE'): FILE:1: <name> or '...' expected near '<eof>'"},
+      {"say('ran')\nundefinedFunction()", "lua ('in file FILE'): FILE:2: attempt to call global 'undefinedFunction'"},
+      {"while true do end", "lua ('in file FILE'): FILE:1: still running after 0.2"},
+      {"t = {} for i = 1, 1e8 do t[i] = i end", "lua ('in file FILE'): not enough memory: the script reached its "
+                                                "limit of 4 MiB"},
+      {"\x1bLuaQ", "lua ('in file FILE'): FILE: holds a precompiled chunk"},
+      {"x = 1\nthree(1)", "lua ('in file FILE'): FILE:2: three was called with 1 argument (argc == 3)"},
+  };
+  context.globalVars.set("kept", 7);
+  context.quitRequested = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string file = script(c.text);
+    std::string expected = c.error;
+    for (size_t at; (at = expected.find("FILE")) != std::string::npos;) expected.replace(at, 4, file);
+    std::string error;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(nullptr, tryScriptState(context, file, testApi, limits, error));
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(0u, error.find(expected)) << error;
+    EXPECT_EQ(out.size() - 8, out.find("failed.\n")) << out;
+  }
+  EXPECT_EQ(7, context.globalVars.get("kept"));
+  EXPECT_TRUE(context.quitRequested);
+
+  std::string error;
+  lua_State* lua = tryScriptState(context, script("function lua_loop() undefinedFunction() end\n"
+                                                  "function lua_onInitGame() end\n"
+                                                  "function lua_getNbObjects() three() end"),
+                                  testApi, limits, error);
+  ASSERT_NE(nullptr, lua) << error;
+  const int top = lua_gettop(lua);
+  EXPECT_TRUE(tryScriptFunction(lua, "lua_onInitGame", error));
+  EXPECT_FALSE(tryScriptFunction(lua, "lua_loop", error));
+  EXPECT_NE(std::string::npos, error.find("lua ('calling function lua_loop'): ")) << error;
+  EXPECT_NE(std::string::npos, error.find(":1: attempt to call global 'undefinedFunction'")) << error;
+  const int key = keepFunctionName(lua, "lua_missing");
+  EXPECT_FALSE(tryScriptFunction(lua, key, "lua_missing", error));
+  EXPECT_EQ("lua ('calling function lua_missing'): attempt to call a nil value", error);
+  EXPECT_EQ(top, lua_gettop(lua));
+  EXPECT_FALSE(tryScriptFunction(lua, "lua_getNbObjects", error));
+  EXPECT_NE(std::string::npos, error.find(":3: three was called with 0 arguments (argc == 3)")) << error;
+  // Once the trial ends, a wrong count is the fatal report again.
+  ScriptGuard::of(lua).onTrial = false;
+  ChildResult fatal = runInChild([lua] {
+    std::string ignored;
+    tryScriptFunction(lua, "lua_getNbObjects", ignored);
+  });
+  EXPECT_EQ(1, fatal.exitCode) << describe(fatal);
+  EXPECT_NE(std::string::npos, fatal.err.find("\nCondition: argc == 3\nMessage: three was called with 0 arguments\n"))
+      << fatal.err;
+  lua_close(lua);
+}
+
 TEST_F(ScriptHostTest, MissingFileNonNumberResultAndNamelessReport) {
   std::string missing = dir.file("gone.lua");
   ChildResult noFile = runInChild([this, missing] { createScriptState(context, missing, testApi); });

@@ -8,6 +8,8 @@
 //                                    region and saves the file; the cube and
 //                                    region sizes come from CONFIG (default:
 //                                    world.xml beside FILE)
+//   cubewright-world check-game DIR  checks a whole game folder: lists every
+//                                    problem, one a line; exit 0 when none
 
 #include <cmath>
 #include <cstdio>
@@ -17,6 +19,8 @@
 #include <vector>
 
 #include "DemoWorld.h"
+#include "GameCheck.h"
+#include "WorldFiles.h"
 #include "src/world/IndexedWorld.h"
 #include "support/BinaryReader.h"
 #include "support/BinaryWriter.h"
@@ -26,82 +30,27 @@
 
 namespace {
 
-// Sizes a file is read with when no configuration lies beside it. Zones are
-// filed by region, so a world is read with the region size it was made with.
-const float toolSizeOneCube = 1.0f;
-const int toolCubesPerRegion = 16;
-
 const char* const usage =
     "usage: cubewright-world info FILE\n"
     "       cubewright-world check FILE\n"
     "       cubewright-world make-demo FILE\n"
     "       cubewright-world shadows FILE [CONFIG]\n"
+    "       cubewright-world check-game DIR\n"
     "FILE is read with the cube and region sizes of the world.xml beside it\n"
     "(or CONFIG), or with cubes of 1 and regions of 16 cubes when there is none.\n";
 
 const char* const faceLabels[6] = {"top", "bottom", "front", "back", "left", "right"};
 
-struct LoadedWorld {
-  LoadedWorld(float sizeOneCube, float sizeOneRegion) : table(types, sizeOneRegion, sizeOneCube) {}
-  CubeTypeManager types;
-  WorldIndexator table;
-  unsigned long long fileSize = 0;
-  unsigned long long trailingBytes = 0;
-};
-
-// The cube and region edges of the game whose world `fileName` is: those of
-// world.xml in its folder, as the game reads them, or the tool's. Prints why
-// and returns false when that configuration gives no usable sizes.
-bool readingSizes(const std::string& fileName, float& sizeOneCube, float& sizeOneRegion) {
-  const std::string configName = FileManager::getDirectory(fileName) + "world.xml";
-  if (!FileManager::fileExists(configName)) {
-    sizeOneCube = toolSizeOneCube;
-    sizeOneRegion = toolSizeOneCube * toolCubesPerRegion;
-    return true;
-  }
-  XMLSimple config(configName);
-  sizeOneCube = static_cast<float>(config.getDouble("size_one_cube"));
-  sizeOneRegion = sizeOneCube * static_cast<float>(config.getInt("size_one_region"));
-  if (sizeOneCube > 0 && sizeOneRegion > 0 && std::isfinite(sizeOneRegion)) return true;
-  std::cerr << configName << ": size_one_cube " << config.getDouble("size_one_cube") << " and size_one_region "
-            << config.getInt("size_one_region") << " give no region size above 0" << std::endl;
-  return false;
-}
-
-// Reads the file into `world`; prints why and returns false when it cannot.
-bool readWorldFile(const std::string& fileName, LoadedWorld& world) {
-  std::string problem;
-  std::FILE* file = FileManager::openForReading(fileName, problem);
-  if (file == nullptr) {
-    std::cerr << fileName << ": cannot open: " << problem << std::endl;
-    return false;
-  }
-  FileBytes bytes;
-  std::string error;
-  bool read = readWholeFile(file, bytes, error);
-  std::fclose(file);
-  if (!read) {
-    std::cerr << fileName << ": " << error << std::endl;
-    return false;
-  }
-  BinaryReader in(fileName, bytes.data.get(), bytes.size);
-  world.fileSize = in.bytesLeft();
-  try {
-    IndexedWorld::readWorld(in, world.table);
-  } catch (const FileFormatError& failure) {
-    std::cerr << failure.what() << std::endl;
-    return false;
-  }
-  world.trailingBytes = in.bytesLeft();
-  return true;
-}
-
 // Reads the file with the sizes of its game; prints why and returns false when it cannot.
 bool load(const std::string& fileName, std::unique_ptr<LoadedWorld>& world) {
   float sizeOneCube = 0, sizeOneRegion = 0;
-  if (!readingSizes(fileName, sizeOneCube, sizeOneRegion)) return false;
-  world.reset(new LoadedWorld(sizeOneCube, sizeOneRegion));
-  return readWorldFile(fileName, *world);
+  std::string problem;
+  if (readingSizes(fileName, sizeOneCube, sizeOneRegion, problem)) {
+    world.reset(new LoadedWorld(sizeOneCube, sizeOneRegion));
+    if (readWorldFile(fileName, *world, problem)) return true;
+  }
+  std::cerr << problem << std::endl;
+  return false;
 }
 
 const char* yesNo(bool value) { return value ? "yes" : "no"; }
@@ -194,9 +143,26 @@ int shadows(const std::string& fileName, std::string configName) {
     return 1;
   }
   LoadedWorld world(sizeOneCube, sizeOneCube * static_cast<float>(cubesPerRegion));
-  if (!readWorldFile(fileName, world)) return 1;
+  std::string problem;
+  if (!readWorldFile(fileName, world, problem)) {
+    std::cerr << problem << std::endl;
+    return 1;
+  }
   world.table.computeAllShadows();
   return save(fileName, world.table);
+}
+
+// Lists every problem of the game folder, one a line, then how many there were.
+int checkGame(const std::string& folder) {
+  GameCheck check(folder);
+  const std::vector<std::string>& problems = check.run();
+  for (const std::string& line : problems) std::cout << line << "\n";
+  if (problems.empty()) {
+    std::cout << folder << ": no problems found" << std::endl;
+    return 0;
+  }
+  std::cout << folder << ": " << problems.size() << (problems.size() == 1 ? " problem" : " problems") << std::endl;
+  return 1;
 }
 
 }  // namespace
@@ -211,6 +177,7 @@ int main(int argc, char** argv) {
   if (command == "info") return info(argv[2]);
   if (command == "check") return check(argv[2]);
   if (command == "make-demo") return makeDemo(argv[2]);
+  if (command == "check-game") return checkGame(argv[2]);
   std::cerr << usage;
   return 2;
 }
