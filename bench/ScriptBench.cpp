@@ -1,6 +1,6 @@
 // What bounding the game script costs: a busy script run in a state made by
-// ScriptGuard (every call bounded in time by a count hook that reads the
-// clock, memory counted by the state's allocator) against the same script in
+// ScriptGuard (every call bounded in time by a watchdog thread, memory
+// counted by the state's allocator) against the same script in
 // a plain Lua state, measured in the same run and printed as ratios: once
 // apart (one benchmark after the other) and once in turns (a call of each
 // per iteration), which a shared machine's load disturbs less.

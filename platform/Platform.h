@@ -36,6 +36,10 @@ WallClockTime wallClock();
 // pacing needs better than whole milliseconds to keep its deadlines.
 void sleepMicroseconds(int64_t microseconds);
 
+// This process's id: a child made by fork has another, and none of its
+// parent's threads but the one that forked.
+int64_t processId();
+
 // OpenGL entry points. A driver may answer with a stub for a name it does
 // not implement, so the extension string is the authority on support.
 void* glEntryPoint(const char* name);

@@ -115,6 +115,8 @@ int64_t monotonicMicroseconds() {
   return int64_t(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
 }
 
+int64_t processId() { return int64_t(getpid()); }
+
 WallClockTime wallClock() {
   timespec now;
   clock_gettime(CLOCK_REALTIME, &now);

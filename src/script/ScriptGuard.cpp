@@ -24,7 +24,10 @@ int64_t boundInMicroseconds(double seconds) {
 }  // namespace
 
 ScriptGuard::ScriptGuard(const ScriptLimits& limits)
-    : bounds(limits), microseconds(boundInMicroseconds(limits.seconds)), reserve(new char[reserveBytes]) {}
+    : bounds(limits),
+      microseconds(boundInMicroseconds(limits.seconds)),
+      watchdog(microseconds),
+      reserve(new char[reserveBytes]) {}
 
 lua_State* ScriptGuard::newState(const ScriptLimits& limits) {
   ScriptGuard* guard = new ScriptGuard(limits);
@@ -32,40 +35,55 @@ lua_State* ScriptGuard::newState(const ScriptLimits& limits) {
   lua_State* lua = lua_newstate(allocate, guard);
   CHECK_MSG(lua != NULL, "not enough memory for the script state");
   lua_atpanic(lua, onPanic);
-  lua_sethook(lua, onInstructions, LUA_MASKCOUNT, instructionsPerClockLook);
+  guard->watchdog.start(lua, onOvertime);
   return lua;
 }
 
 void ScriptGuard::notGuarded() { FATAL_ERROR("the script state was not made by ScriptGuard::newState"); }
 
 // Lua's allocation function: a new block has old size 0, a freed one new
-// size 0, and a block that shrinks must not fail.
+// size 0, and a block that shrinks must not fail. It runs for every table
+// and string a script makes: the rare cases are functions of their own, so
+// that the common ones take few instructions.
 void* ScriptGuard::allocate(void* data, void* block, size_t oldSize, size_t newSize) {
   ScriptGuard* guard = static_cast<ScriptGuard*>(data);
   if (newSize == 0) {
-    if (block == nullptr) return nullptr;
-    std::free(block);
+    if (block == guard->stateBlock && block != nullptr) return freeState(guard, block);
     guard->held -= oldSize;
-    if (block == guard->stateBlock) delete guard;  // lua_close frees the state last
+    std::free(block);
     return nullptr;
   }
   if (newSize > oldSize && newSize - oldSize > guard->bounds.memoryBytes - guard->held) {
-    guard->refusedBytes = newSize - oldSize;
-    return nullptr;
+    return guard->refuse(newSize - oldSize, false);
   }
-  void* moved = std::realloc(block, newSize);
-  if (moved == nullptr) {
-    guard->refusedBytes = newSize > oldSize ? newSize - oldSize : 1;
-    guard->systemRefused = true;
-    return nullptr;
-  }
+  // Most requests are new blocks: malloc takes them without realloc's detour.
+  void* moved = block == nullptr ? std::malloc(newSize) : std::realloc(block, newSize);
+  if (moved == nullptr) return guard->refuse(newSize > oldSize ? newSize - oldSize : 1, true);
   guard->held = guard->held - oldSize + newSize;
   if (guard->stateBlock == nullptr) guard->stateBlock = moved;
   return moved;
 }
 
-// Runs every instructionsPerClockLook instructions of a call.
-void ScriptGuard::onInstructions(lua_State* lua, lua_Debug*) { of(lua).checkTime(lua); }
+// lua_close frees the state last; the watchdog, which may still set a hook
+// in it, stops with the guard before.
+void* ScriptGuard::freeState(ScriptGuard* guard, void* block) {
+  delete guard;
+  std::free(block);
+  return nullptr;
+}
+
+void* ScriptGuard::refuse(size_t bytes, bool bySystem) {
+  refusedBytes = bytes;
+  systemRefused = bySystem;
+  return nullptr;
+}
+
+// Set by the watchdog when a call has run past its bound. A hook set for a
+// call that has since ended is taken off: no later call pays for it.
+void ScriptGuard::onOvertime(lua_State* lua, lua_Debug*) {
+  if (of(lua).watchdog.callOverdue()) raiseOvertime(lua);
+  lua_sethook(lua, nullptr, 0, 0);
+}
 
 // Pushes "FILE:LINE: " for the innermost script function running (an engine
 // function called from it has no line), or "".

@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Platform.h"
+#include "ScriptWatchdog.h"
 
 struct ScriptLimits {
   static constexpr double defaultSeconds = 10;
@@ -26,9 +26,6 @@ struct ScriptLimits {
 
 class ScriptGuard {
  public:
-  // How often, in script instructions, a running call looks at the clock.
-  static const int instructionsPerClockLook = 10000;
-
   // A new state bounded by `limits`, with a panic function that ends with the
   // fatal report; the fatal report when even that cannot be made.
   static lua_State* newState(const ScriptLimits& limits);
@@ -51,36 +48,22 @@ class ScriptGuard {
   };
   // Starts a call and returns the one it interrupts (no name when none). A
   // call made while another runs (a script function calling back into the
-  // script) counts in the time of the outermost call.
+  // script) counts in the time of the outermost call. Once that has run
+  // past the bound, the script error "still running after ..." is raised at
+  // the next script instruction (after the engine function running then,
+  // if any, has returned).
   Call begin(const char* name, bool whileLoading) {
     Call outer = current;
     current = {name, whileLoading};
-    if (depth++ == 0) deadline = notStarted;
+    if (depth++ == 0) watchdog.callStarted();
     return outer;
   }
   // Ends the current call; `outer` is what begin returned.
   void end(const Call& outer) {
     current = outer;
-    if (--depth == 0) deadline = noCall;
+    if (--depth == 0) watchdog.callEnded();
   }
   const Call& call() const { return current; }
-
-  // Looks at the clock: the outermost call's time is counted from its first
-  // look, and once it has passed the bound, raises the script error "still
-  // running after ...". Runs every instructionsPerClockLook instructions and
-  // at every engine function the script calls: a call that does neither
-  // soon ends soon, so calls into the script need not read the clock as
-  // they begin.
-  void checkTime(lua_State* lua) {
-    int64_t now = platform::monotonicMicroseconds();
-    if (deadline == notStarted) deadline = now + microseconds;
-    else if (now > deadline) raiseOvertime(lua);
-  }
-  // The outermost call's deadline in monotonic microseconds; noCall between
-  // calls, notStarted before the call's first look.
-  int64_t currentDeadline() const { return deadline; }
-  static constexpr int64_t noCall = INT64_MAX;
-  static constexpr int64_t notStarted = INT64_MIN;
 
   // Whether an allocation was refused: the error it raised is the memory
   // report (a refusal always ends the program).
@@ -105,7 +88,9 @@ class ScriptGuard {
  private:
   explicit ScriptGuard(const ScriptLimits& limits);
   static void* allocate(void* guard, void* block, size_t oldSize, size_t newSize);
-  static void onInstructions(lua_State* lua, lua_Debug* debug);
+  [[gnu::noinline]] static void* freeState(ScriptGuard* guard, void* block);
+  [[gnu::noinline]] void* refuse(size_t bytes, bool bySystem);  // gives null
+  static void onOvertime(lua_State* lua, lua_Debug* debug);
   static int onPanic(lua_State* lua);
   [[noreturn]] static void notGuarded();
   static void raiseOvertime(lua_State* lua);  // raises the error, never returns
@@ -120,7 +105,7 @@ class ScriptGuard {
   void* stateBlock = nullptr; // the state's first block, freed last by lua_close
   Call current = {nullptr, false};
   int depth = 0;              // calls running, one inside the other
-  int64_t deadline = noCall;
+  ScriptWatchdog watchdog;    // stopped before the state's last block is freed
   // Memory handed back before the report is built, so that the report has
   // room even when the system itself has run out.
   std::unique_ptr<char[]> reserve;

@@ -52,9 +52,6 @@ static int dispatch(lua_State* lua) {
     pushCountError(lua, function, argc);
     return lua_error(lua);  // nothing of the engine's is left to unwind here
   }
-  // Engine functions can be slow (loading a picture): a loop of few
-  // instructions around one looks at the clock here too.
-  ScriptGuard::of(lua).checkTime(lua);
   ScriptCall call(lua, scriptContext(lua), function.name);
   return function.binding(call);
 }

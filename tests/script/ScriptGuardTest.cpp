@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <fstream>
 #include <thread>
 
@@ -95,29 +96,58 @@ TEST_F(ScriptGuardTest, ACallThatRunsPastTheBoundEndsWithTheReportNamingItAndIts
   }
 }
 
-TEST_F(ScriptGuardTest, ACallMadeWhileAnotherRunsCountsInTheOuterCallsTime) {
-  limits.seconds = 5;
+// Every call is shorter than the bound: the outer one and the one it calls
+// back together are not, and many calls one after the other are not either.
+TEST_F(ScriptGuardTest, TheBoundIsOnTheOutermostCallNotOnCallsInTurn) {
+  limits.seconds = 1;
+  const std::string nested =
+      "function inner()\n  for i = 1, 15 do pause() end\nend\n"
+      "function lua_loop()\n  for i = 1, 15 do pause() end callBack('inner')\nend";
+  ChildResult result = run(nested, "lua_loop");
+  EXPECT_EQ(1, result.exitCode) << describe(result);
+  EXPECT_NE(std::string::npos, result.err.find(message("calling function inner'): FILE:2: still running after 1 seconds, "
+                                                       "the limit of one call into the script (configuration "
+                                                       "setting script_time_limit)")))
+      << result.err;
+
+  limits.seconds = 0.25;
+  std::string file = dir.write("world.lua", "function lua_loop()\n  pause() pause()\nend");
+  ChildResult inTurn = runInChild([&] {
+    lua_State* lua = createScriptState(context, file, testApi, limits);
+    for (int frame = 0; frame < 10; ++frame) callScriptFunction(lua, "lua_loop");
+  });
+  EXPECT_EQ(0, inTurn.exitCode) << describe(inTurn);
+}
+
+// The time from its first look until the watchdog has set the hook: at
+// most a few seconds however loaded the machine.
+bool waitForHook(lua_State* lua) {
+  for (int look = 0; look < 1000 && lua_gethook(lua) == nullptr; ++look) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return lua_gethook(lua) != nullptr;
+}
+
+// The watchdog may set the hook just as the call it found too long ends: the
+// next call runs on and the hook is taken off at its first instruction.
+TEST_F(ScriptGuardTest, AHookSetForACallThatHasEndedIsTakenOffByTheNext) {
+  limits.seconds = 0.5;
   lua_State* lua = ScriptGuard::newState(limits);
   ScriptGuard& guard = ScriptGuard::of(lua);
-  EXPECT_EQ(ScriptGuard::noCall, guard.currentDeadline());
+  EXPECT_EQ(nullptr, lua_gethook(lua)) << "no call pays for a hook while none runs too long";
   ScriptGuard::Call idle = guard.begin("lua_loop", false);
-  EXPECT_EQ(ScriptGuard::notStarted, guard.currentDeadline()) << "a call reads no clock as it begins";
-  const int64_t before = platform::monotonicMicroseconds();
-  guard.checkTime(lua);
-  const int64_t deadline = guard.currentDeadline();
-  EXPECT_GE(deadline, before + 5000000);
-  EXPECT_LE(deadline, platform::monotonicMicroseconds() + 5000000);
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  ScriptGuard::Call interrupted = guard.begin("lua_draw_1", false);
-  guard.checkTime(lua);
-  EXPECT_STREQ("lua_draw_1", guard.call().name);
-  EXPECT_EQ(deadline, guard.currentDeadline()) << "the inner call would give the outer one more time";
-  guard.end(interrupted);
-  EXPECT_STREQ("lua_loop", guard.call().name);
-  EXPECT_EQ(deadline, guard.currentDeadline());
+  ASSERT_TRUE(waitForHook(lua));
+  ASSERT_EQ(0, luaL_loadstring(lua, "local x = 1"));
+  ASSERT_NE(0, lua_pcall(lua, 0, 0, 0));
+  EXPECT_NE(nullptr, std::strstr(lua_tostring(lua, -1), "still running after 0.5 seconds")) << lua_tostring(lua, -1);
+  lua_pop(lua, 1);
   guard.end(idle);
-  EXPECT_EQ(nullptr, guard.call().name);
-  EXPECT_EQ(ScriptGuard::noCall, guard.currentDeadline());
+
+  idle = guard.begin("lua_loop", false);
+  ASSERT_EQ(0, luaL_loadstring(lua, "local x = 1"));
+  EXPECT_EQ(0, lua_pcall(lua, 0, 0, 0)) << lua_tostring(lua, -1);
+  EXPECT_EQ(nullptr, lua_gethook(lua));
+  guard.end(idle);
   lua_close(lua);
 }
 
