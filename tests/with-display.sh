@@ -2,12 +2,13 @@
 # Runs a test program inside a fresh virtual X server (24-bit, 1024x768), so
 # that window tests never touch the user's desktop. Xvfb picks a free display
 # number itself (-displayfd), so any number of these can run at once.
-# Auto-repeat starts only after a minute (Xvfb keeps it on whatever xset
-# says): a key the tests hold down stays down, instead of coming up and
-# going down again between two frames.
+# CUBEWRIGHT_TEST_REPEAT_DELAY sets how many milliseconds a held key waits
+# before it repeats (Xvfb keeps auto-repeat on whatever xset says): the
+# end-to-end tests hold keys down across frames and set it to a minute, so
+# that a held key never comes up and goes down again between two frames.
 set -u
 numberFile=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -ardelay 60000 -nolisten tcp 3>"$numberFile" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -ardelay "${CUBEWRIGHT_TEST_REPEAT_DELAY:-660}" -nolisten tcp 3>"$numberFile" 2>/dev/null &
 server=$!
 for _ in $(seq 1 200); do
   grep -q . "$numberFile" 2>/dev/null && [ "$(tail -c1 "$numberFile" | od -An -c | tr -d ' ')" = '\n' ] && break
