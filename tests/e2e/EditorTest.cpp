@@ -96,6 +96,9 @@ class EditorTest : public testing::Test {
   }
   // `names` typed while `heldKey` is down, each seen with it held.
   void keysHolding(const std::string& heldKey, const std::vector<std::string>& names) {
+    // The keys typed before must be handled first: a frame handles its keys
+    // after taking in all its events, so they would see the key held too.
+    handled();
     game->keyDown(heldKey);
     handled();
     keys(names);
