@@ -182,7 +182,8 @@ function lua_loop()
     setColor(255, 255, 255, 255)
     draw2DSprite(title, (width - 512) / 2, 110)
   end
-  drawOverlay(width, height)
+  -- The editor writes its own counters where the overlay stands.
+  if isEditorMode() == 0 then drawOverlay(width, height) end
   setColor(255, 255, 255, 255)
 end
 
