@@ -130,7 +130,7 @@ TEST_F(ObjModels, AModelWithoutALibraryDrawsWithTheCallersColourAndMaterial) {
 }
 
 // What loading a corpus file through ObjModel gives.
-enum Outcome { LOADS, REPORT, UNKNOWN_TOKEN };
+enum Outcome { LOADS, REPORT };
 
 struct CorpusCase {
   const char* file;
@@ -185,7 +185,7 @@ const CorpusCase corpusCases[] = {
     {"pbr-mat-ext.obj", REPORT, "emissive.tex'"},
     {"points-prim.obj", LOADS, ""},
     {"refl.obj", LOADS, ""},
-    {"skin-weight.obj", UNKNOWN_TOKEN, "glmFirstPass(): Unknown token \"vw\".\n("},
+    {"skin-weight.obj", REPORT, "skin-weight.obj: line 13: glmFirstPass(): Unknown token \"vw\""},
     {"smoothing-group-two-squares.obj", REPORT,
      "smoothing-group-two-squares.obj: line 21: normal index 1 is beyond the 0 normals of the file"},
     {"smoothing-normal.obj", LOADS, ""},
@@ -233,10 +233,8 @@ TEST(ObjModelCorpus, EveryFileLoadsOrEndsWithItsReport) {
     }
     ChildResult result = loadAlone(path);
     EXPECT_EQ(1, result.exitCode) << c.file << "\n" << describe(result);
-    const bool reported = result.err.find("ERROR : ") != std::string::npos;
-    EXPECT_EQ(c.outcome == REPORT, reported) << c.file << "\n" << describe(result);
-    const std::string& where = c.outcome == REPORT ? result.err : result.out;
-    EXPECT_NE(std::string::npos, where.find(c.text)) << c.file << "\n" << describe(result);
+    EXPECT_NE(std::string::npos, result.err.find("ERROR : ")) << c.file << "\n" << describe(result);
+    EXPECT_NE(std::string::npos, result.err.find(c.text)) << c.file << "\n" << describe(result);
   }
   for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
     if (entry.path().extension() != ".obj") continue;
