@@ -16,7 +16,8 @@ enum class ImageFormat { UNKNOWN, JPEG, PNG, TGA };
 ImageFormat imageFormatOf(const std::string& filename);
 
 // Reads and decodes an image file into 8-bit RGB or RGBA pixels at the file's
-// own size (row order: PNG and TGA top row first, JPEG last scanline first).
+// own size, the picture's top row first whatever the format: row 0 is what
+// texture coordinate t = 0 shows, at the top of a sprite.
 // With `verbose`, prints "Loading image '<name>' ..." and the decoder's tag
 // without a line end; `loadImageDoneText` finishes that line. Any failure
 // (missing file, unknown ending, bad data) ends the process with the fatal

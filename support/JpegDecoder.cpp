@@ -57,7 +57,8 @@ bool fileCanHoldThePicture(JpegRead* read) {
   return problem.empty();
 }
 
-// The standard decompression sequence into `out`, rows in reverse order.
+// The standard decompression sequence into `out`, the first scanline (the
+// picture's top) as row 0.
 // Only plain data lives in this frame: libjpeg's errors jump back into it.
 bool decompress(JpegRead* read, FILE* file, PixelBlock* out) {
   j_decompress_ptr info = &read->decompressor;
@@ -77,7 +78,7 @@ bool decompress(JpegRead* read, FILE* file, PixelBlock* out) {
   const JDIMENSION rowBytes = info->output_width * JDIMENSION(info->output_components);
   JSAMPARRAY buffer = (*info->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(info), JPOOL_IMAGE, rowBytes, 1);
   while (info->output_scanline < info->output_height) {
-    const int target = out->height - 1 - int(info->output_scanline);
+    const int target = int(info->output_scanline);
     jpeg_read_scanlines(info, buffer, 1);
     std::memcpy(out->row(target), buffer[0], rowBytes);
   }

@@ -2,7 +2,6 @@
 
 #include <GL/gl.h>
 
-#include <cstdlib>
 #include <iostream>
 
 #include "support/FatalReport.h"
@@ -20,10 +19,6 @@ namespace {
 constexpr float smoothingAngle = 90.f;
 
 [[noreturn]] void reportModelFileError(const ModelFileError& error) {
-  if (error.unknownToken) {
-    std::cout << error.what() << std::endl;
-    std::exit(1);
-  }
   assertFailed(__DATE__, __FILE__, error.condition, __LINE__, __TIME__, error.what());
 }
 

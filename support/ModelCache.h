@@ -43,9 +43,8 @@ class ModelCache {
   static ModelCache& shared();
 
   // One more use of the model of `fileName` with this scale and weld
-  // tolerance, loaded when no entry holds it; returns its index. A file that cannot be loaded ends the program with
-  // the report (an unknown statement word beginning with "v" with its
-  // message and status 1).
+  // tolerance, loaded when no entry holds it; returns its index. A file that
+  // cannot be loaded ends the program with the report naming it.
   int acquire(const std::string& fileName, float scale, float weldTolerance);
   // One use less; the last one unloads the model.
   void release(int modelIndex);

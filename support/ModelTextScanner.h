@@ -19,9 +19,6 @@ class ModelFileError : public std::runtime_error {
   explicit ModelFileError(const std::string& message, const char* failedCondition = nullptr)
       : std::runtime_error(message), condition(failedCondition) {}
   const char* condition;
-  // Set for a statement word that the OBJ reader does not know and may not
-  // skip: the message is printed and the program ends with status 1.
-  bool unknownToken = false;
 };
 
 // Largest model or material file read; bigger ones are refused before any

@@ -26,9 +26,11 @@ void drawTriangles(const ObjModelData& model, const ObjGroup& group, const float
     for (int corner = 0; corner < 3; ++corner) {
       if (triangle.nindices[corner] > 0) glNormal3fv(&model.normals[triangle.nindices[corner] - 1][0]);
       if (scale != nullptr) {
-        // Stored as (u, 1 - v): the file's v goes to OpenGL.
+        // Stored as (u, 1 - v). The file's v runs up from the picture's
+        // bottom, scaled by "-s" from there; a texture's t runs down from
+        // its top row.
         Float2 uv = triangle.tindices[corner] > 0 ? model.texcoords[triangle.tindices[corner] - 1] : Float2(0.f, 1.f);
-        glTexCoord2f(uv.x() * scale[0], (1.f - uv.y()) * scale[1]);
+        glTexCoord2f(uv.x() * scale[0], 1.f - (1.f - uv.y()) * scale[1]);
       }
       glVertex3fv(&model.vertices[triangle.vindices[corner] - 1][0]);
     }

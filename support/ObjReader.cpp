@@ -115,10 +115,7 @@ void countStatement(ModelTextScanner& in, std::string_view word, ObjCounts& coun
   } else if (word == "vt") {
     counts.texcoords++;
   } else {
-    ModelFileError error("glmFirstPass(): Unknown token \"" + std::string(word) + "\".\n(" + in.fileName() +
-                         ", line " + std::to_string(in.line()) + ")");
-    error.unknownToken = true;
-    throw error;
+    in.fail("glmFirstPass(): Unknown token \"" + std::string(word) + "\"");
   }
 }
 

@@ -7,7 +7,7 @@
 // Every problem throws a ModelFileError naming the file and the line: a
 // missing file, a face index of 0 or beyond what the file holds, a face with
 // fewer than three vertices, a number that is not finite, and a statement
-// word beginning with "v" that is not "v", "vn" or "vt" (unknownToken set).
+// word beginning with "v" that is not "v", "vn" or "vt".
 // Statements the engine does not draw ("o", "s", "l", comments, ...) are
 // skipped whole.
 

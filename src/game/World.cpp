@@ -131,6 +131,10 @@ void World::placeLight() {
   light.position[0] = at.x();
   light.position[1] = at.y();
   light.position[2] = at.z();
+  // The sun stands about 10,900 units away: the slots' default attenuation
+  // would leave 6e-5 of its light, and models would show only the global
+  // ambient light, a fifth of their ambient colour.
+  light.attenuationDistance = 0;
   light.enabled = true;
   glEnable(GL_LIGHT0);
 }

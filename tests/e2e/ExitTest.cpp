@@ -47,9 +47,15 @@ TEST(Exits, AFatalReportEndsWithStatusOneAtAnyPointOfTheRun) {
        std::string("function lua_loop() ") + drawnFrame + " quitGame() end\n" +
            "function lua_onUninitGame() undefinedAtShutdown() end\n",
        nullptr, "lua ('calling function lua_onUninitGame'): world.lua:6: attempt to call global 'undefinedAtShutdown' (a nil value)\n"},
+      // The sound device is open by then: the report's exit closes it, and
+      // OpenAL has nothing to say after the report.
+      {"loading a model with a statement the reader does not know", {},
+       "function lua_onInitGame() load3DModel('odd.obj') end\n", nullptr,
+       "\nMessage: odd.obj: line 2: glmFirstPass(): Unknown token \"vp\"\n"},
   };
   for (const Case& c : cases) {
     GameFolder folder(c.script);
+    folder.dir.write("odd.obj", "v 0 0 0\nvp 0.5\n");
     GameProcess game(folder.path(), c.args);
     if (c.key != nullptr) game.key(c.key);
     EXPECT_EQ(1, game.waitForExit()) << c.when << " (-1: a signal)\n" << game.out() << game.err();

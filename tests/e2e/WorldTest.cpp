@@ -19,6 +19,7 @@
 #include "tests/common/GameFolder.h"
 #include "tests/common/GameProcess.h"
 #include "tests/common/ImageWriters.h"
+#include "tests/common/TestWindow.h"
 
 namespace {
 
@@ -425,6 +426,41 @@ TEST_F(WorldTest, ScreenshotShowsSkyGroundAndWaterWhereTheyBelong) {
     const Color seen = pixelAt(shot, e.x, e.y);
     EXPECT_TRUE(near(e.colour, seen)) << e.what << ": " << int(seen.r) << "," << int(seen.g) << "," << int(seen.b);
   }
+  quit();
+}
+
+// A script object drawing a cube of edge 6 whose material is pure red
+// diffuse, with the default ambient colour.
+const char* const redCubeObj =
+    "mtllib red.mtl\nusemtl red\n"
+    "v -3 -3 -3\nv 3 -3 -3\nv 3 3 -3\nv -3 3 -3\nv -3 -3 3\nv 3 -3 3\nv 3 3 3\nv -3 3 3\n"
+    "f 5 6 7 8\nf 2 1 4 3\nf 6 2 3 7\nf 1 5 8 4\nf 8 7 3 4\nf 1 2 6 5\n";
+const char* const redCubeScript =
+    "function lua_getNbObjects() return 1 end\n"
+    "function lua_load_0() cube = load3DModel('red.obj') end\n"
+    "function lua_unload_0() unload3DModel(cube) end\n"
+    "function lua_manage_0() end\n"
+    "function lua_draw_0() draw3DModel(cube) end\n";
+
+// The sun stands far up towards -x and -z: a model's top face, turned to it,
+// shows the model's colour; its face towards +z, turned away, only the
+// ambient part of it. The cube hovers to the left of the player, between it
+// and the camera's look along -z from above.
+TEST_F(WorldTest, AModelsFaceTurnedToTheSunShowsItsColourBrighterThanItsShadedFace) {
+  const Float3 object(-8.f, 9.f, 10.f);
+  game_.reset(new FlatGame(std::string(redCubeScript) + onTheSlab(16.5f, 0.5f, -50), "", &object));
+  game_->folder.dir.write("red.obj", redCubeObj);
+  game_->folder.dir.write("red.mtl", "newmtl red\nKd 1 0 0\n");
+  game.reset(new GameProcess(game_->path()));
+  ASSERT_TRUE(passSentinel(*game)) << game->out() << game->err();
+  landed();
+  const std::string shot = game_->file("cube.png");
+  ASSERT_TRUE(game->screenshot(shot));
+  const Color top = pixelAt(shot, 327, 268), front = pixelAt(shot, 327, 303);
+  EXPECT_GT(top.r, 180) << "the top face is clearly red: " << top;
+  EXPECT_LT(top.g, 60) << top;
+  EXPECT_LT(top.b, 60) << top;
+  EXPECT_GT(top.r, front.r + 100) << "the face turned away is darker: " << front;
   quit();
 }
 

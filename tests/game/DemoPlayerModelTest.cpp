@@ -1,12 +1,13 @@
 // The demo player's five frames (made by tools/player_model): they load,
 // share one structure so that flipping between them only moves vertices,
-// stand on the ground at the height the player's camera expects, and are
-// what the tool writes.
+// stand on the ground at the height the player's camera expects, show
+// their face the right way up, and are what the tool writes.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "support/Color.h"
 #include "support/ImageLoader.h"
 #include "support/ObjGeometry.h"
 #include "support/ObjReader.h"
@@ -81,6 +82,33 @@ TEST(DemoPlayerModel, StandsOnTheGroundAboutTwelveUnitsTallFacingForward) {
     for (int vertex : t.vindices) frontOfHead = std::max(frontOfHead, model.vertices[vertex - 1].y());
   }
   EXPECT_EQ(high, frontOfHead);
+}
+
+TEST(DemoPlayerModel, TheFaceIsUprightWithTheHairAboveTheChin) {
+  ObjModelData model = loadFrame(1);
+  glmFacetNormals(model);
+  const PixelBlock texture = decodeImage(folder + "player.png", false);
+  // The texel each corner of the front of the head shows. The reader keeps
+  // (u, 1 - v): the file's v runs up the picture, whose top row is t = 0.
+  float top = -1e9f, bottom = 1e9f;
+  Color atTop, atBottom;
+  for (const ObjTriangle& t : model.triangles) {
+    if (model.facetnorms[t.findex] != Float3(0.f, 0.f, 1.f)) continue;
+    bool head = true;  // the head is the box above 9 (30 in the file)
+    for (int v : t.vindices) head = head && model.vertices[v - 1].y() > 8.9f;
+    if (!head) continue;
+    for (int corner = 0; corner < 3; ++corner) {
+      const float y = model.vertices[t.vindices[corner] - 1].y();
+      const Float2& uv = model.texcoords[t.tindices[corner] - 1];
+      const unsigned char* texel = texture.pixel(int(uv.x() * texture.width), int(uv.y() * texture.height));
+      const Color seen(texel[0], texel[1], texel[2], 255);
+      if (y > top) top = y, atTop = seen;
+      if (y < bottom) bottom = y, atBottom = seen;
+    }
+  }
+  ASSERT_GT(top, bottom + 2.f) << "the head's front";
+  EXPECT_LT(atTop.r, 110) << "hair at the top of the head's front";
+  EXPECT_GT(atBottom.r, 200) << "skin at the chin";
 }
 
 TEST(DemoPlayerModel, TheCommittedFilesAreWhatTheToolWrites) {

@@ -1,5 +1,6 @@
 // Images: the power-of-two stretch with its progress lines, the texture made
-// from the pixels, and the pixels kept beside it.
+// from the pixels, the pixels kept beside it, and one picture in every
+// format drawn the same way up wherever pictures are drawn.
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,14 @@
 
 #include "support/GLManager.h"
 #include "support/Image.h"
+#include "support/ModelCache.h"
+#include "support/ObjModel.h"
+#include "support/Scene3D.h"
+#include "support/Skybox.h"
+#include "support/Sprite.h"
+#include "support/SpriteManager.h"
 #include "tests/common/ImageWriters.h"
+#include "tests/common/ModelTesting.h"
 #include "tests/common/TempDir.h"
 #include "tests/common/TestWindow.h"
 
@@ -141,6 +149,95 @@ TEST_F(Images, FreeingThePixelsKeepsTheTexture) {
   EXPECT_EQ(4, image.height);
   EXPECT_TRUE(image.getIsAlpha());
   EXPECT_TRUE(glIsTexture(image.textureId));
+}
+
+// The 64 x 64 picture of four quadrants, red and green above, blue and
+// white below, in every format and row order the loader reads. JPEG keeps
+// flat colours within a few levels at quality 100; the TGAs are stored bottom
+// row first (the usual origin) and top row first.
+std::vector<std::string> quadrantsInEveryFormat(const TempDir& dir) {
+  const std::string png = dir.file("q.png"), jpeg = dir.file("q.jpg");
+  writeQuadrants(png);
+  std::vector<unsigned char> rgb, bottomUpBgr, topDownBgr;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const bool right = x >= 32, below = y >= 32;
+      const unsigned char r = below == right ? 255 : 0, g = right ? 255 : 0, b = below ? 255 : 0;
+      rgb.insert(rgb.end(), {r, g, b});
+      topDownBgr.insert(topDownBgr.end(), {b, g, r});
+    }
+  for (int y = 63; y >= 0; --y)
+    bottomUpBgr.insert(bottomUpBgr.end(), topDownBgr.begin() + y * 64 * 3, topDownBgr.begin() + (y + 1) * 64 * 3);
+  EXPECT_TRUE(writeJpeg(jpeg, 64, 64, 3, rgb));
+  TgaHeaderFields header;
+  header.width = header.height = 64;
+  const std::string bottomUp = dir.write("bottom-up.tga", tgaBytes(header, bottomUpBgr));
+  header.descriptor = 0x20;  // the first stored row is the top one
+  const std::string topDown = dir.write("top-down.tga", tgaBytes(header, topDownBgr));
+  return {png, jpeg, bottomUp, topDown};
+}
+
+bool near(const Color& a, const Color& b) {
+  return std::abs(a.r - b.r) <= 12 && std::abs(a.g - b.g) <= 12 && std::abs(a.b - b.b) <= 12;
+}
+
+// The colours at the centres of the quadrants of the window square
+// (x, y) to (x + side, y + side), top left first, row by row.
+std::vector<Color> quadrantColours(int x, int y, int side) {
+  std::vector<Color> seen;
+  for (int row = 0; row < 2; ++row)
+    for (int column = 0; column < 2; ++column)
+      seen.push_back(readPixel(x + side / 4 + column * side / 2, y + side / 4 + row * side / 2));
+  return seen;
+}
+
+void expectQuadrants(const std::vector<Color>& expected, const std::vector<Color>& seen, const std::string& what) {
+  for (size_t i = 0; i < expected.size(); ++i)
+    EXPECT_TRUE(near(expected[i], seen[i])) << what << ", quadrant " << i << ": " << seen[i];
+}
+
+TEST_F(Images, EveryFormatShowsTheSameWayUpOnSpritesModelsAndTheSky) {
+  const std::vector<Color> upright = {Color(255, 0, 0, 255), Color(0, 255, 0, 255), Color(0, 0, 255, 255),
+                                      Color(255, 255, 255, 255)};
+  std::vector<Color> skyOfThePng;
+  for (const std::string& picture : quadrantsInEveryFormat(dir)) {
+    // A sprite: the picture's top row on top.
+    Sprite* sprite = GLManager::spriteManager->createSprite(picture, HOTSPOT_TOP_LEFT);
+    start2DPicture();
+    sprite->drawAt(Int2(100, 100));
+    expectQuadrants(upright, quadrantColours(100, 100, 64), picture + " as a sprite");
+    GLManager::spriteManager->removeSprite(sprite);
+
+    // A model's square whose texture coordinates run up with y, 100 units
+    // wide, seen face on from the front, y up.
+    dir.write("square.mtl", "newmtl picture\nmap_Kd " + picture.substr(picture.rfind('/') + 1) + "\n");
+    const std::string square = dir.write("square.obj", "mtllib square.mtl\nusemtl picture\n" + squareLines(1, 1, 1));
+    {
+      ModelCache cache;
+      ObjModel model(square, 100.f, 0.f, cache);
+      beginFlatPicture(0, 800, 0, 600, -500, 500);
+      model.draw();
+      // Units (100, 100) to (200, 200) are window rows 499 to 400.
+      expectQuadrants(upright, quadrantColours(100, 400, 100), picture + " on a model");
+      endFlatPicture();
+    }
+
+    // The sky, every face the picture, looking along -z: each format as
+    // the PNG shows it.
+    {
+      Skybox sky(picture, picture, picture, picture, picture, picture, 100);
+      Scene3D& scene = *GLManager::scene3D;
+      start3DPicture();
+      glEnable(GL_TEXTURE_2D);
+      sky.draw();
+      const std::vector<Color> seen = quadrantColours(250, 150, 300);
+      if (skyOfThePng.empty()) skyOfThePng = seen;
+      expectQuadrants(skyOfThePng, seen, picture + " in the sky");
+      scene.fov = 110;
+    }
+  }
+  EXPECT_TRUE(near(upright[0], skyOfThePng[0]) && near(upright[2], skyOfThePng[2]))
+      << "the sky ahead shows the top of its picture above: " << skyOfThePng[0] << " over " << skyOfThePng[2];
 }
 
 TEST(ImagesAlone, AFailedMipmapBuildIsFatal) {

@@ -29,16 +29,16 @@ void expectNear(const Bytes& expected, const unsigned char* actual, const std::s
     EXPECT_LE(std::abs(int(expected[i]) - int(actual[i])), 4) << where << " channel " << i;
 }
 
-TEST(JpegDecoder, RowsComeBottomFirstAndNeverWithAlpha) {
+TEST(JpegDecoder, RowsComeTopFirstAndNeverWithAlpha) {
   DecodedImage result = decodeBytes(loadJpeg, redOverBlue());
   ASSERT_TRUE(result.ok()) << result.detail;
   EXPECT_EQ(16, result.pixels.width);
   EXPECT_EQ(16, result.pixels.height);
   EXPECT_FALSE(result.pixels.isAlpha);
-  expectNear({0, 0, 250}, result.pixels.pixel(3, 0), "row 0 holds the last scanline");
-  expectNear({0, 0, 250}, result.pixels.pixel(12, 5), "row 5");  // colour is blurred near the border
-  expectNear({250, 0, 0}, result.pixels.pixel(3, 10), "row 10");
-  expectNear({250, 0, 0}, result.pixels.pixel(12, 15), "row 15 holds the first scanline");
+  expectNear({250, 0, 0}, result.pixels.pixel(3, 0), "row 0 holds the first scanline");
+  expectNear({250, 0, 0}, result.pixels.pixel(12, 5), "row 5");  // colour is blurred near the border
+  expectNear({0, 0, 250}, result.pixels.pixel(3, 10), "row 10");
+  expectNear({0, 0, 250}, result.pixels.pixel(12, 15), "row 15 holds the last scanline");
 }
 
 TEST(JpegDecoder, GreyPictureBecomesRgb) {
@@ -50,8 +50,8 @@ TEST(JpegDecoder, GreyPictureBecomesRgb) {
   DecodedImage result = decodeFile(loadJpeg, dir.file("g.jpg"));
   ASSERT_TRUE(result.ok()) << result.detail;
   EXPECT_FALSE(result.pixels.isAlpha);
-  expectNear({200, 200, 200}, result.pixels.pixel(1, 0), "bottom scanline first");
-  expectNear({40, 40, 40}, result.pixels.pixel(6, 7), "top scanline last");
+  expectNear({40, 40, 40}, result.pixels.pixel(1, 0), "top scanline first");
+  expectNear({200, 200, 200}, result.pixels.pixel(6, 7), "bottom scanline last");
   const unsigned char* p = result.pixels.pixel(5, 5);
   EXPECT_TRUE(p[0] == p[1] && p[1] == p[2]);
 }

@@ -13,26 +13,22 @@ TEST(ObjModel, FilesThatCannotBeLoadedEndTheProgram) {
   const std::string missing = folder.file("missing.obj");
   const std::string unknown = folder.write("unknown.obj", "v 0 0 0\nvp 1\n");
   const std::string badIndex = folder.write("bad.obj", "v 0 0 0\nv 1 0 0\nf 1 2 3\n");
+  // Each ends through the report (whose exit hooks close the window and the
+  // sound device), with status 1.
   const struct {
-    std::string file;
-    int exitCode;
-    std::string err, out;
+    std::string file, err;
   } cases[] = {
-      {"", 1, "\nCondition: parFilename != \"\"\n", ""},
-      {missing, 1, "\nCondition: file\nMessage: glmReadOBJ() failed: can't open data file:" + missing + "\n", ""},
-      {badIndex, 1, "\nMessage: " + badIndex + ": line 3: vertex index 3 is beyond the 2 vertices of the file\n", ""},
-      {unknown, 1, "", "glmFirstPass(): Unknown token \"vp\".\n(" + unknown + ", line 2)\n"},
+      {"", "\nCondition: parFilename != \"\"\n"},
+      {missing, "\nCondition: file\nMessage: glmReadOBJ() failed: can't open data file:" + missing + "\n"},
+      {badIndex, "\nMessage: " + badIndex + ": line 3: vertex index 3 is beyond the 2 vertices of the file\n"},
+      {unknown, "\nMessage: " + unknown + ": line 2: glmFirstPass(): Unknown token \"vp\"\n"},
   };
   for (const auto& c : cases) {
     ModelCache cache;
     ChildResult result = runInChild([&] { ObjModel model(c.file, 1.f, 0.f, cache); });
-    EXPECT_EQ(c.exitCode, result.exitCode) << describe(result);
-    EXPECT_NE(std::string::npos, result.out.find(c.out)) << describe(result);
-    if (c.err.empty()) {
-      EXPECT_EQ("", result.err) << "no report";
-    } else {
-      EXPECT_NE(std::string::npos, result.err.find(c.err)) << describe(result);
-    }
+    EXPECT_EQ(1, result.exitCode) << describe(result);
+    EXPECT_EQ(0u, result.err.find("ERROR : ")) << describe(result);
+    EXPECT_NE(std::string::npos, result.err.find(c.err)) << describe(result);
   }
 }
 

@@ -65,16 +65,16 @@ class ObjModels : public testing::Test {
   ModelCache cache;
 };
 
-TEST_F(ObjModels, TheFilesTextureCoordinatesReachOpenGLAsWritten) {
-  // v = 0 is texture row 0, the picture's first row: the square shows the
-  // picture's top at its bottom.
+TEST_F(ObjModels, TheFilesTextureCoordinatesShowThePictureUpright) {
+  // The file's v runs up from the picture's bottom: a square whose v runs
+  // up with y shows the picture the right way up.
   ObjModel square(write("quad", "usemtl picture\n" + squareLines(1, 1, 1), "newmtl picture\nmap_Kd quadrants.png\n"),
                   100.f, 0.f, cache);
   square.draw();
-  EXPECT_EQ(red, at(115, 135));
-  EXPECT_EQ(green, at(185, 115));
-  EXPECT_EQ(blue, at(115, 185));
-  EXPECT_EQ(white, at(165, 185));
+  EXPECT_EQ(red, at(115, 165)) << "the picture's top left";
+  EXPECT_EQ(green, at(185, 185));
+  EXPECT_EQ(blue, at(115, 115));
+  EXPECT_EQ(white, at(165, 135));
   EXPECT_EQ(Color(0, 0, 0, 255), at(95, 135)) << "nothing outside the scaled square";
   EXPECT_EQ(Color(0, 0, 0, 255), at(205, 135));
 }
@@ -90,10 +90,11 @@ TEST_F(ObjModels, GroupsDrawNewestFirstAndAPlainMaterialShowsNoTexture) {
                        "newmtl plain\nKd 1 0 0\n"),
                  100.f, 0.f, cache);
   model.draw();
-  EXPECT_EQ(red, at(108, 118)) << "doubled: the first copy's red quarter";
-  EXPECT_EQ(green, at(137, 108));
-  EXPECT_EQ(red, at(162, 118)) << "the second copy";
-  EXPECT_EQ(blue, at(108, 137));
+  EXPECT_EQ(red, at(108, 137)) << "doubled: the first copy's red quarter, upright";
+  EXPECT_EQ(green, at(137, 145));
+  EXPECT_EQ(red, at(162, 137)) << "the second copy";
+  EXPECT_EQ(blue, at(108, 112));
+  EXPECT_EQ(red, at(108, 187)) << "the copy above";
   EXPECT_EQ(white, at(315, 135));
   EXPECT_EQ(white, at(385, 115));
 }
@@ -130,7 +131,7 @@ TEST_F(ObjModels, AModelWithoutALibraryDrawsWithTheCallersColourAndMaterial) {
 }
 
 // What loading a corpus file through ObjModel gives.
-enum Outcome { LOADS, REPORT, UNKNOWN_TOKEN };
+enum Outcome { LOADS, REPORT };
 
 struct CorpusCase {
   const char* file;
@@ -185,7 +186,7 @@ const CorpusCase corpusCases[] = {
     {"pbr-mat-ext.obj", REPORT, "emissive.tex'"},
     {"points-prim.obj", LOADS, ""},
     {"refl.obj", LOADS, ""},
-    {"skin-weight.obj", UNKNOWN_TOKEN, "glmFirstPass(): Unknown token \"vw\".\n("},
+    {"skin-weight.obj", REPORT, "skin-weight.obj: line 13: glmFirstPass(): Unknown token \"vw\""},
     {"smoothing-group-two-squares.obj", REPORT,
      "smoothing-group-two-squares.obj: line 21: normal index 1 is beyond the 0 normals of the file"},
     {"smoothing-normal.obj", LOADS, ""},
@@ -233,10 +234,8 @@ TEST(ObjModelCorpus, EveryFileLoadsOrEndsWithItsReport) {
     }
     ChildResult result = loadAlone(path);
     EXPECT_EQ(1, result.exitCode) << c.file << "\n" << describe(result);
-    const bool reported = result.err.find("ERROR : ") != std::string::npos;
-    EXPECT_EQ(c.outcome == REPORT, reported) << c.file << "\n" << describe(result);
-    const std::string& where = c.outcome == REPORT ? result.err : result.out;
-    EXPECT_NE(std::string::npos, where.find(c.text)) << c.file << "\n" << describe(result);
+    EXPECT_NE(std::string::npos, result.err.find("ERROR : ")) << c.file << "\n" << describe(result);
+    EXPECT_NE(std::string::npos, result.err.find(c.text)) << c.file << "\n" << describe(result);
   }
   for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
     if (entry.path().extension() != ".obj") continue;

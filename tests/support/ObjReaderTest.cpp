@@ -102,21 +102,12 @@ TEST(ObjReader, BadFilesAreRefusedNamingTheFileAndTheLine) {
       {"v 1.#IND 0 0\n", "m.obj: line 1: vertex coordinate '1.#IND' is not a finite number"},
       {"v 0 0\nv 1 1 1\n", "m.obj: line 1: the line ends before its vertex coordinate"},
       {"vt 0.5\n", "m.obj: line 1: the line ends before its texture coordinate v"},
+      {"v 0 0 0\n# a comment\nvp 0.5\n", "m.obj: line 3: glmFirstPass(): Unknown token \"vp\""},
       {"mtllib\n", "m.obj: line 1: the material library statement names no file"},
       {"mtllib none.mtl\n", "glmReadMTL() failed: can't open material file \"none.mtl\"."},
   };
   for (const auto& c : cases)
     EXPECT_EQ(c.problem, modelProblem([&] { MemoryFiles().add("m.obj", c.text).read("m.obj"); })) << c.text;
-}
-
-TEST(ObjReader, AnUnknownWordBeginningWithVIsAnUnknownToken) {
-  try {
-    MemoryFiles().add("m.obj", "v 0 0 0\n# a comment\nvp 0.5\n").read("m.obj");
-    FAIL() << "no error";
-  } catch (const ModelFileError& error) {
-    EXPECT_TRUE(error.unknownToken);
-    EXPECT_EQ("glmFirstPass(): Unknown token \"vp\".\n(m.obj, line 3)", std::string(error.what()));
-  }
 }
 
 TEST(ObjReader, AMissingFileFailsTheFileCondition) {
@@ -126,7 +117,6 @@ TEST(ObjReader, AMissingFileFailsTheFileCondition) {
   } catch (const ModelFileError& error) {
     EXPECT_STREQ("file", error.condition);
     EXPECT_EQ("glmReadOBJ() failed: can't open data file:" + fixtures + "nothing.obj", std::string(error.what()));
-    EXPECT_FALSE(error.unknownToken);
   }
   EXPECT_NE("", modelProblem([] { glmReadOBJ(fixtures); })) << "a directory is no model";
   // Nothing writes to the FIFO: reading it must be refused, not waited on.

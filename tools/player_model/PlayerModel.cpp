@@ -114,13 +114,13 @@ std::string vertexLines(const Pose& pose) {
 }
 
 // Four per region, in the order of cornerST, half a texel inside its edges.
-// The engine puts v = 0 at the picture's first row.
+// An OBJ file's v runs up from the picture's bottom row, against t.
 std::string texcoordLines() {
   std::string lines;
   for (const Rect& r : regions)
     for (const auto& st : cornerST)
       lines += "vt " + number((r.x + 0.5 + st[0] * (r.w - 1)) / textureSide) + " " +
-               number((r.y + 0.5 + st[1] * (r.h - 1)) / textureSide) + "\n";
+               number(1 - (r.y + 0.5 + st[1] * (r.h - 1)) / textureSide) + "\n";
   return lines;
 }
 
