@@ -169,7 +169,14 @@ bool windowLost() { return watchedWindowLost; }
 // manager when there is one) without touching the screen's mode.
 bool showActiveWindowFullscreen() {
   if (glutGetWindow() == 0) return false;
+  // Moving a full-screen window would take it out of full screen.
+  if (glutGet(GLUT_FULL_SCREEN)) return true;
   glutFullScreen();
+  // Without a window manager freeglut places the window itself, then makes
+  // up for a frame that is not there by the window's last position: a
+  // window that stood at (10, 10) would cover the screen from (-10, -10).
+  // Both requests are carried out at the next event pump, this one last.
+  glutPositionWindow(0, 0);
   return true;
 }
 

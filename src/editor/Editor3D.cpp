@@ -1,7 +1,9 @@
 #include "Editor3D.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <string>
 
 #include "CubeTypeDialogue.h"
 #include "EditorDirections.h"
@@ -20,10 +22,24 @@ const int keySpace = ' ', keyDelete = 127;
 const int fullWorldRegions = 8;  // F2 with "g": 8 x 8 regions from the heightmap
 const float wheelStep = 15, nearestWheelDistance = 0, farthestWheelDistance = 300;
 const int menuBoxWidth = 100, menuBoxHeight = 30;  // the "Menu" box, top-right
+// The overlay's lines: the cube type's at the top left, above the previews;
+// the object type's and the cursor's at the bottom left, a line of the
+// demo's font (25 pixels of ink) apart.
+const int overlayX = 10, cubeLineY = 10, objectLineFromBottom = 50, cursorLineFromBottom = 80;
+// The cursor's cross reaches two cubes, or a fifteenth of the camera's
+// distance: about 20 pixels at the editor's field of view of 90 degrees.
+const float crossCubes = 2, crossShare = 1.f / 15;
 
 int lowerCase(int key) { return key >= 'A' && key <= 'Z' ? key - 'A' + 'a' : key; }
 
 bool differOnEveryAxis(const Int3& a, const Int3& b) { return a.x() != b.x() && a.y() != b.y() && a.z() != b.z(); }
+
+// Rounded toward minus infinity, as region indices are.
+int floorDiv(int a, int b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
+
+std::string latticeText(const Int3& p) {
+  return "(" + std::to_string(p.x()) + ", " + std::to_string(p.y()) + ", " + std::to_string(p.z()) + ")";
+}
 
 // The editor's random numbers: rand(), never seeded, so that a run makes the
 // same terrain every time.
@@ -249,11 +265,23 @@ void Editor3D::nextObjectType(int objectTypeCount) {
 }
 
 void Editor3D::placeObjectAtCursor(int objectTypeCount) {
-  placer.placeObject(cursor, currentObjectType, objectTypeCount);
+  if (placer.placeObject(cursor, currentObjectType, objectTypeCount)) reportObjectPlaced(cursor);
 }
 
 void Editor3D::placeObjectOnGround(int objectTypeCount) {
-  placer.placeObjectOnGround(cursor.x(), cursor.z(), currentObjectType, objectTypeCount);
+  // A key that does nothing without a word looks broken: say why.
+  Int3 point;
+  if (!placer.groundPoint(cursor.x(), cursor.z(), point)) {
+    std::cout << "No script object placed: no ground below the cursor's column (" << cursor.x() << ", "
+              << cursor.z() << ")" << std::endl;
+    return;
+  }
+  if (placer.placeObject(point, currentObjectType, objectTypeCount)) reportObjectPlaced(point);
+}
+
+void Editor3D::reportObjectPlaced(const Int3& point) const {
+  std::cout << "Script object of type " << currentObjectType << " placed at (" << point.x() << ", " << point.y()
+            << ", " << point.z() << ")" << std::endl;
 }
 
 GenerationTypes Editor3D::generationTypes(int objectTypeCount) const {
@@ -302,6 +330,11 @@ void Editor3D::loadWorld() {
 void Editor3D::draw3D() {
   drawEditorSelection(devices.scene, worldPosition(isSelecting ? selectionStart : cursor), cursorPosition(),
                       isSelecting, markerSize);
+  // The marker alone is a few pixels wide at the usual distance, and lies
+  // under the mouse pointer, in the middle of the view: the cross reaches
+  // past it at every wheel distance.
+  const float reach = std::max(crossCubes * table.sizeOneCube, viewDistance * crossShare);
+  drawEditorCross(devices.scene, cursorPosition(), reach);
 }
 
 void Editor3D::drawCreation3D() {
@@ -317,7 +350,9 @@ void Editor3D::draw2D(const Font& font, int objectTypeCount) {
     dialogue->draw2D(view.y(), getTimeMilliseconds());
     return;
   }
-  drawEditorText(font, std::to_string(currentObjectType) + " / " + std::to_string(objectTypeCount), 10, view.y() - 50);
+  drawEditorText(font, cursorLine(), overlayX, view.y() - cursorLineFromBottom);
+  drawEditorText(font, objectTypeLine(objectTypeCount), overlayX, view.y() - objectLineFromBottom);
+  drawEditorText(font, cubeTypeLine(), overlayX, cubeLineY);
   if (types.count() == 0) return;
   CHECK_MSG(currentCubeType >= 0 && currentCubeType < types.count(),
             "Editor3D::draw2D : current cube type " + std::to_string(currentCubeType) + " of " +
@@ -328,5 +363,20 @@ void Editor3D::draw2D(const Font& font, int objectTypeCount) {
     types[id].previewed = id == currentCubeType;
   }
   if (textures != nullptr) drawCubeTypePreview(*textures, currentCubeType);
-  drawEditorText(font, std::to_string(currentCubeType + 1) + " / " + std::to_string(types.count()), 10, 10);
+}
+
+std::string Editor3D::cubeTypeLine() const {
+  if (types.count() == 0) return "No cube types";
+  return "Cube type " + std::to_string(currentCubeType) + " (0 to " + std::to_string(types.count() - 1) + ")";
+}
+
+std::string Editor3D::objectTypeLine(int objectTypeCount) const {
+  if (objectTypeCount <= 0) return "No object types";
+  return "Object type " + std::to_string(currentObjectType) + " (0 to " + std::to_string(objectTypeCount - 1) + ")";
+}
+
+std::string Editor3D::cursorLine() const {
+  const int r = placer.cubesPerRegion();
+  return "Cursor " + latticeText(cursor) + ", region " +
+         latticeText(Int3(floorDiv(cursor.x(), r), floorDiv(cursor.y(), r), floorDiv(cursor.z(), r)));
 }

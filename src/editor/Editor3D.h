@@ -77,9 +77,17 @@ class Editor3D : public EditorCommands {
   void placeCamera();
   // The cursor's marker, and the selection while one is being made.
   void draw3D();
-  // The "Menu" box, the windows, then the dialogue or the counters and the
-  // current cube type's previews.
+  // The "Menu" box, the windows, then the dialogue or the overlay's lines
+  // and the current cube type's previews.
   void draw2D(const Font& font, int objectTypeCount);
+  // The overlay's lines. Types are numbered from 0, as the script, the world
+  // file and "cubewright-world info" number them: the current cube type and
+  // the range of the list ("Cube type 2 (0 to 11)"), the current script
+  // object type and the range of the game's ("Object type 0 (0 to 4)"), the
+  // cursor's lattice point and its region ("Cursor (3, 0, -2), region (0, 0, -1)").
+  std::string cubeTypeLine() const;
+  std::string objectTypeLine(int objectTypeCount) const;
+  std::string cursorLine() const;
   bool dialogueRunning() const override;
 
   // ---- While the editor is off: the script's cube creation ----
@@ -117,6 +125,9 @@ class Editor3D : public EditorCommands {
   void startDialogue(bool modify) override;
   void previousObjectType() override;
   void nextObjectType(int objectTypeCount) override;
+  // "x": a script object of the current type at the cursor; "v": on the
+  // ground of the cursor's column (a line says so when it has none). Each
+  // placement prints the lattice point it went to.
   void placeObjectAtCursor(int objectTypeCount);
   void placeObjectOnGround(int objectTypeCount);
   GeneratorSettings& generatorSettings() override { return generation.settings; }
@@ -179,6 +190,7 @@ class Editor3D : public EditorCommands {
   // The hillside variant of "g": 1 to 4 while "1" to "4" is held, else 0.
   int heldVariant() const;
   GenerationTypes generationTypes(int objectTypeCount) const;
+  void reportObjectPlaced(const Int3& point) const;
   Float3 cursorPosition() const { return worldPosition(cursor); }
 
   WorldIndexator& table;

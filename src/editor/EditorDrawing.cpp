@@ -41,6 +41,27 @@ void drawEditorSelection(const Scene3D& scene, const Float3& first, const Float3
   drawEditorWireBox(scene, (first + second) * 0.5f, absolute(second - first));
 }
 
+void drawEditorCross(const Scene3D& scene, const Float3& centre, float reach) {
+  glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_TEXTURE_2D);
+  glDisable(GL_LIGHTING);
+  glDisable(GL_FOG);
+  GLManager::setCurrentColor(markerColour);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadMatrixf(scene.viewMatrix);
+  glBegin(GL_LINES);
+  for (int axis = 0; axis < 3; ++axis) {
+    Float3 arm(0.f, 0.f, 0.f);
+    arm[axis] = reach;
+    const Float3 from = centre - arm, to = centre + arm;
+    glVertex3f(from.x(), from.y(), from.z());
+    glVertex3f(to.x(), to.y(), to.z());
+  }
+  glEnd();
+  glPopAttrib();
+}
+
 void drawMenuBox(const Font& font, const Int2& viewSize) {
   const Int2 corner(viewSize.x() - menuBoxSize.x(), 0);
   GLManager::setCurrentColor(menuBoxColour);

@@ -18,6 +18,10 @@ void drawEditorWireBox(const Scene3D& scene, const Float3& centre, const Float3&
 // `withBox`, at `second`, with the wire box between the two.
 void drawEditorSelection(const Scene3D& scene, const Float3& first, const Float3& second, bool withBox,
                          float markerSize);
+// Three red lines through `centre`, `reach` long on either side along x, y
+// and z, drawn over everything: the cursor shows through the ground and
+// beside the mouse pointer, which stands over the middle of the view.
+void drawEditorCross(const Scene3D& scene, const Float3& centre, float reach);
 // A translucent black box over the top-right 100 x 30 pixels with "Menu".
 void drawMenuBox(const Font& font, const Int2& viewSize);
 // `text` in white with its top-left corner at (x, y).

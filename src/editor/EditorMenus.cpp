@@ -224,7 +224,7 @@ std::unique_ptr<EditorWindow> EditorMenus::makeWindow(const std::string& title, 
       window->addItem(std::string(choice.text) + (choice.value == current ? currentValueMark : ""));
   } else if (title == selectCubeTypeTitle) {
     for (int type = 0; type < commands.cubeTypeCount(); ++type)
-      window->addIconItem(cubeTexturesFolder + commands.cubeTypeTopTexture(type), std::to_string(type + 1));
+      window->addIconItem(cubeTexturesFolder + commands.cubeTypeTopTexture(type), std::to_string(type));
   } else {
     FATAL_ERROR("EditorMenus : no menu window is titled \"" + title + "\"");
   }

@@ -139,11 +139,21 @@ bool ZonePlacer::placeObject(const Int3& point, int objectType, int objectTypeCo
   return table.addObject(CustomObject(worldPosition(point), objectType));
 }
 
-bool ZonePlacer::placeObjectOnGround(int x, int z, int objectType, int objectTypeCount) {
+bool ZonePlacer::groundPoint(int x, int z, Int3& point) const {
   const Float3 column = worldPosition(Int3(x, 0, z));
-  const float ground = table.groundHeight(column.x(), column.z());
-  if (ground == std::numeric_limits<float>::lowest()) return false;
-  return placeObject(latticePoint(Float3(column.x(), ground, column.z())), objectType, objectTypeCount);
+  const float half = table.sizeOneCube * 0.5f;
+  const float none = std::numeric_limits<float>::lowest();
+  float ground = none;
+  for (float dx : {-half, half})
+    for (float dz : {-half, half}) ground = std::max(ground, table.groundHeight(column.x() + dx, column.z() + dz));
+  if (ground == none) return false;
+  point = latticePoint(Float3(column.x(), ground, column.z()));
+  return true;
+}
+
+bool ZonePlacer::placeObjectOnGround(int x, int z, int objectType, int objectTypeCount) {
+  Int3 point;
+  return groundPoint(x, z, point) && placeObject(point, objectType, objectTypeCount);
 }
 
 void ZonePlacer::checkScriptCubeType(int cubeType) const {

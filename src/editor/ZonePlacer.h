@@ -43,10 +43,17 @@ class ZonePlacer {
   // Nothing happens, with a line, when the game has no such type (it has
   // `objectTypeCount`) or the region table refuses the place (its line).
   bool placeObject(const Int3& point, int objectType, int objectTypeCount);
-  // A script object standing on the highest zone top above the lattice column
-  // (x, z), its height snapped to the lattice. Nothing happens where the
-  // table holds no ground, nor as placeObject refuses.
+  // A script object standing on the ground of the lattice column (x, z)
+  // (see groundPoint). Nothing happens where the column has no ground, nor
+  // as placeObject refuses.
   bool placeObjectOnGround(int x, int z, int objectType, int objectTypeCount);
+  // The lattice point on the ground of the column (x, z): the highest zone
+  // top over the four cubes that meet at the column, snapped to the
+  // lattice. False when none of them has ground. (A lattice point is a
+  // corner of cubes, so it lies on the edge of every zone around it, where
+  // a zone's own ground plan leaves it out: the cubes' centres are asked
+  // instead.)
+  bool groundPoint(int x, int z, Int3& point) const;
 
   // The script's "createCube": a box of `cubeType` between two corners given
   // as the script's numbers, rounded to the nearest lattice point (halves to

@@ -55,8 +55,9 @@ const DisplayMode displayModes[2][4] = {
 
 void setDisplayMode(const DisplayMode& mode) {
   if (!mode.fullscreen) {
-    // Nothing ever leaves full screen once it has been entered.
-    if (!GLManager::isFullscreen) GLManager::setWindowedMode(mode.width, mode.height);
+    // Also the way out of full screen: the window comes back at its own size.
+    GLManager::setWindowedMode(mode.width, mode.height);
+    GLManager::isFullscreen = false;
     return;
   }
   if (mode.width == 0) GLManager::setDesktopFullscreen();

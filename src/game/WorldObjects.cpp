@@ -3,13 +3,20 @@
 #include "World.h"
 #include "src/script/ScriptContext.h"
 
-void WorldObjects::beginFrame() { context.objectTypes.beginObjectFrame(); }
+void WorldObjects::beginFrame() {
+  context.objectTypes.beginObjectFrame();
+  currentBefore = context.currentObject;
+}
 
 void WorldObjects::endFrame() { context.objectTypes.unloadUnusedObjectTypes(lua); }
 
 void WorldObjects::manage(WorldRegion& region) { manageRegionObjects(region, frame(), moved); }
 
-void WorldObjects::fileMoved(WorldIndexator& table) { refileMovedObjects(table, moved); }
+void WorldObjects::fileMoved(WorldIndexator& table) {
+  refileMovedObjects(table, moved);
+  refileIfMovedSinceFiled(table, currentBefore.lock());
+  currentBefore.reset();
+}
 
 void WorldObjects::draw(WorldRegion& region) { drawRegionObjects(region, frame()); }
 

@@ -5,6 +5,7 @@
 // editor flag of the world scene at the moment of each call.
 
 #include <lua.hpp>
+#include <memory>
 #include <vector>
 
 #include "src/world/RegionObjects.h"
@@ -31,4 +32,7 @@ class WorldObjects : public RegionObjectCalls {
   ScriptContext& context;
   World& world;
   std::vector<MovedObject> moved;  // during a frame's management
+  // The object current when the frame's management began: the one the
+  // script may have moved since the last management, outside its lua_manage.
+  std::weak_ptr<CustomObject> currentBefore;
 };

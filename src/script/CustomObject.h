@@ -31,7 +31,8 @@ struct CustomObject : std::enable_shared_from_this<CustomObject> {
   static constexpr float markerSize = 5;
 
   CustomObject() = default;
-  CustomObject(const Float3& objectPosition, int objectType) : position(objectPosition), type(objectType) {}
+  CustomObject(const Float3& objectPosition, int objectType)
+      : position(objectPosition), type(objectType), filedPosition(objectPosition) {}
 
   // Makes this object the current one (with its distance to the player),
   // loads its type when it is not loaded, marks the type managed in this
@@ -48,4 +49,9 @@ struct CustomObject : std::enable_shared_from_this<CustomObject> {
   int type = 0;               // the object type number, not negative
   float localVariable1 = 0;   // free for the script; never saved
   float localVariable2 = 0;
+  // A point of the region that holds the object: its position when the
+  // region table last filed it. The script may move the object away from it
+  // at any time; the next region maintenance files it again, which finds
+  // the region it leaves from this point.
+  Float3 filedPosition;
 };

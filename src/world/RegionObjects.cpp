@@ -16,17 +16,28 @@ void manageRegionObjects(WorldRegion& region, const ObjectFrame& frame, std::vec
   }
 }
 
+namespace {
+
+// The report of a move the table refused.
+void checkRefiled(bool isOk, const CustomObject& object) {
+  if (isOk) return;
+  std::ostringstream where;
+  const Float3& p = object.position;
+  where << "(" << p.x() << ", " << p.y() << ", " << p.z() << ")";
+  CHECK_MSG(isOk, "a script object of type " + std::to_string(object.type) + " was moved to " + where.str() +
+                      ", where the world cannot hold it (see the line above)");
+}
+
+}  // namespace
+
 void refileMovedObjects(WorldIndexator& table, std::vector<MovedObject>& moved) {
-  for (MovedObject& entry : moved) {
-    const bool isOk = table.refileObject(*entry.from, entry.object);
-    if (isOk) continue;
-    std::ostringstream where;
-    const Float3& p = entry.object->position;
-    where << "(" << p.x() << ", " << p.y() << ", " << p.z() << ")";
-    CHECK_MSG(isOk, "a script object of type " + std::to_string(entry.object->type) + " was moved to " +
-                        where.str() + ", where the world cannot hold it (see the line above)");
-  }
+  for (MovedObject& entry : moved) checkRefiled(table.refileObject(*entry.from, entry.object), *entry.object);
   moved.clear();
+}
+
+void refileIfMovedSinceFiled(WorldIndexator& table, const std::shared_ptr<CustomObject>& object) {
+  if (object == nullptr || object->position == object->filedPosition) return;
+  checkRefiled(table.refileObject(object), *object);
 }
 
 void drawRegionObjects(const WorldRegion& region, const ObjectFrame& frame) {

@@ -27,5 +27,12 @@ void manageRegionObjects(WorldRegion& region, const ObjectFrame& frame, std::vec
 // new position, keeping its identity, and empties `moved`. A position the
 // table refuses (beyond its limits, not finite) ends the program.
 void refileMovedObjects(WorldIndexator& table, std::vector<MovedObject>& moved);
+// Files `object` (when there is one) under the region of its position when
+// the script moved it away from where the table last filed it: a move made
+// outside its lua_manage (in a lua_draw, or in lua_loop, on the object that
+// stays current) takes effect at the next maintenance, which calls this with
+// the object that was current when it began, after refileMovedObjects. A
+// position the table refuses ends the program, as there.
+void refileIfMovedSinceFiled(WorldIndexator& table, const std::shared_ptr<CustomObject>& object);
 // Draws every object of `region`, in list order.
 void drawRegionObjects(const WorldRegion& region, const ObjectFrame& frame);

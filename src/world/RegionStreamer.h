@@ -66,7 +66,9 @@ class RegionObjectCalls {
   // remembers those the script moved.
   virtual void manage(WorldRegion& region) = 0;
   // Files the objects moved since the last call under the regions of their
-  // new positions, once every region has been managed.
+  // new positions, once every region has been managed: those moved during
+  // their lua_manage, and the object that was current before the
+  // maintenance when the script moved it since (from a lua_draw, say).
   virtual void fileMoved(WorldIndexator& table) = 0;
   // Runs the lua_draw of every object of `region`, in list order.
   virtual void draw(WorldRegion& region) = 0;

@@ -211,6 +211,7 @@ bool WorldIndexator::addObject(std::shared_ptr<CustomObject> object) {
   if (!findRegionForObject(*object, tableIndex)) return false;
   WorldRegion& region = getRegion(tableIndex);
   region.changed();
+  object->filedPosition = object->position;
   region.objects.push_back(std::move(object));
   return true;
 }
@@ -224,8 +225,16 @@ bool WorldIndexator::refileObject(WorldRegion& from, const std::shared_ptr<Custo
   CHECK_MSG(from.removeObject(held.get()), "WorldIndexator::refileObject : the object is not in the region given");
   WorldRegion& to = getRegion(tableIndex);
   to.changed();
+  held->filedPosition = held->position;
   to.objects.push_back(std::move(held));
   return true;
+}
+
+bool WorldIndexator::refileObject(const std::shared_ptr<CustomObject>& object) {
+  const Int3 home = regionIndexOf(object->filedPosition);
+  CHECK_MSG(isInTable(home), "WorldIndexator::refileObject : the object's region " + text(home + tableRegionOrigin) +
+                                 " lies outside the table");
+  return refileObject(getRegion(home), object);
 }
 
 bool WorldIndexator::removeAt(const Float3& position) {
@@ -381,6 +390,17 @@ bool WorldIndexator::fitsByTolerance(const CubeZone& zone, const Int3& regionInd
   return false;
 }
 
+void WorldIndexator::keepFiledIn(WorldRegion& region, const Int3& regionIndex) const {
+  // Older builds saved objects that a script had moved out of their region
+  // without filing them again; they stay where the file put them until they
+  // move, and their filed point must be one of the region that holds them.
+  const Float3 centre = (Float3(float(regionIndex.x()), float(regionIndex.y()), float(regionIndex.z())) +
+                         Float3(0.5f, 0.5f, 0.5f)) *
+                        sizeOneRegion;
+  for (const std::shared_ptr<CustomObject>& object : region.objects)
+    if (regionOf(object->position) != regionIndex) object->filedPosition = centre;
+}
+
 void WorldIndexator::read(BinaryReader& in) {
   resetTable();
   Int3 origin, size;
@@ -396,6 +416,7 @@ void WorldIndexator::read(BinaryReader& in) {
         region.readZones(in, cubeTypeCount,
                          [&](const CubeZone& zone, std::string& problem) { return fitsIn(zone, regionIndex, problem); });
         region.readObjects(in);
+        keepFiledIn(region, regionIndex);
         if (progress) progress(TableWork::Loading, ++done, tableRegions.size());
       }
 }

@@ -87,6 +87,9 @@ class WorldIndexator {
   // identity. False, leaving it where it was, when the new position is
   // refused as addObject refuses it.
   bool refileObject(WorldRegion& from, const std::shared_ptr<CustomObject>& object);
+  // The same for an object moved away from its filedPosition, taken from
+  // the region that holds that point.
+  bool refileObject(const std::shared_ptr<CustomObject>& object);
   // Removes the zone, else the object, placed exactly at `position`.
   bool removeAt(const Float3& position);
   // Removes the zone, else the object, nearest to `position` in its region.
@@ -167,6 +170,9 @@ class WorldIndexator {
   // The table index to file an object in, growing the table; false, with a
   // line, when refused.
   bool findRegionForObject(const CustomObject& object, Int3& tableIndex);
+  // Gives the objects just read into `region` (of region index
+  // `regionIndex`) a filed point inside it, whatever their position.
+  void keepFiledIn(WorldRegion& region, const Int3& regionIndex) const;
   // Prints one "=" per zone as it goes.
   void computeRegionShadows(WorldRegion& region, const ShadowCasterGrid& casters, const Float3& light);
   // Releases every region, cell by cell in file order when someone watches.

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,35 @@ std::vector<SavedZone> savedZones(const std::string& path) {
   for (const auto& region : table.tableRegions)
     for (const CubeZone& zone : region->cubeZones) zones.push_back({zone.position, zone.size, zone.id});
   return zones;
+}
+
+// The script objects of a world file: type and position, in file order.
+struct SavedObject {
+  int type;
+  Float3 position;
+  bool operator==(const SavedObject& o) const { return type == o.type && position == o.position; }
+};
+
+std::ostream& operator<<(std::ostream& out, const SavedObject& o) {
+  return out << "{type " << o.type << " at (" << o.position.x() << ", " << o.position.y() << ", " << o.position.z()
+             << ")}";
+}
+
+std::vector<SavedObject> savedObjects(const std::string& path) {
+  const std::string bytes = readFile(path);
+  CubeTypeManager types;
+  WorldIndexator table(types, 16.f, 1.f);
+  BinaryReader in(path, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  std::vector<SavedObject> objects;
+  try {
+    IndexedWorld::readWorld(in, table);
+  } catch (const FileFormatError& error) {
+    ADD_FAILURE() << error.what();
+    return objects;
+  }
+  for (const auto& region : table.tableRegions)
+    for (const auto& object : region->objects) objects.push_back({object->type, object->position});
+  return objects;
 }
 
 bool holds(const std::vector<SavedZone>& zones, const Float3& centre, const Float3& size) {
@@ -137,6 +167,24 @@ TEST_F(EditorTest, AZonePlacedWithTheKeysIsSavedAndSplitAtRegionBorders) {
   EXPECT_TRUE(holds(zones, Float3(-1.f, 0.5f, 0.5f), Float3(2.f, 1.f, 1.f))) << "region -1 along x";
   EXPECT_TRUE(holds(zones, Float3(8.f, 0.5f, 0.5f), Float3(16.f, 1.f, 1.f))) << "region 0";
   EXPECT_TRUE(holds(zones, Float3(17.f, 0.5f, 0.5f), Float3(2.f, 1.f, 1.f))) << "region 1";
+}
+
+// V sets a script object on the ground of the cursor's column, whatever the
+// cursor's height: here on the slab's edge (a lattice column is a corner of
+// cubes), where it lands at the slab's top, y = 0. Beyond the slab a line
+// says there is no ground and nothing is placed.
+TEST_F(EditorTest, VPlacesAnObjectOnTheGroundBelowTheCursor) {
+  ASSERT_NO_FATAL_FAILURE(start("function lua_getNbObjects() return 1 end\n"
+                                "function lua_load_0() end function lua_unload_0() end\n"
+                                "function lua_manage_0() end function lua_draw_0() end\n"
+                                "function lua_loop() clearBackground() draw3DWorld() draw2DWorld() sentinel() end\n"));
+  keys({"a", "Prior", "Prior", "Prior", "Left", "Left", "Left", "Left", "v"});
+  ASSERT_TRUE(game->waitForOutput("Script object of type 0 placed at (4, 0, 0)\n")) << game->out();
+  keys({"Right", "Right", "Right", "Right", "Right", "Right", "v"});
+  ASSERT_TRUE(game->waitForOutput("No script object placed: no ground below the cursor's column (-2, 0)\n"))
+      << game->out();
+  ASSERT_NO_FATAL_FAILURE(saveAndQuit());
+  EXPECT_EQ((std::vector<SavedObject>{{0, Float3(4.f, 0.f, 0.f)}}), savedObjects(file("world.dat")));
 }
 
 // After a drag of a quarter turn to the right the arrows turn with the view

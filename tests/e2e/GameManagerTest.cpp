@@ -217,18 +217,43 @@ TEST_F(GameManagerTest, MainMenuButtonsHaveStrictBounds) {
   EXPECT_EQ(0, game->waitForExit()) << game->err();
 }
 
-TEST_F(GameManagerTest, OptionsMenuSwitchesDisplayModes) {
+// Full screen covers the screen (Xvfb's 1024 x 768: the screen keeps its
+// mode), and "Window 800x600" leaves it: the window comes back at 800 x 600,
+// at (10, 10), and the game draws at that size again.
+TEST_F(GameManagerTest, OptionsMenuSwitchesDisplayModesAndTheWindowedButtonLeavesFullScreen) {
   start("");
+  const std::string window = game->waitForWindow();
+  auto geometry = [&] { return commandOutput({"xdotool", "getwindowgeometry", window}); };
+  auto placedAt = [&](const std::string& position, const std::string& size) {
+    return waitUntil(
+        [&] {
+          const std::string now = geometry();
+          return now.find("Position: " + position + " ") != std::string::npos &&
+                 now.find("Geometry: " + size + "\n") != std::string::npos;
+        },
+        10);
+  };
+  auto windowedClicks = [&] { return count(game->out(), "Set to windowed mode 800x600\n"); };
   openMainMenu();
   game->click(100, 280);
   game->click(100, 125);  // windowed 800 x 600
-  ASSERT_TRUE(game->waitForOutput("Set to windowed mode 800x600\n")) << game->out();
+  ASSERT_TRUE(waitUntil([&] { return windowedClicks() == 1; }, 10)) << game->out();
   game->click(300, 125);  // full screen 640 x 480
   ASSERT_TRUE(game->waitForOutput("Set to fullscreen mode 640x480\n")) << game->out();
-  game->click(100, 125);  // once full screen, the windowed button does nothing
-  game->click(100, 175);  // full screen 1024 x 768
+  EXPECT_TRUE(placedAt("0,0", "1024x768")) << geometry();
+  ASSERT_TRUE(game->waitForOutput("Rescaling to (1024,768)\n")) << game->out();
+
+  game->click(100, 125);  // back to a window
+  ASSERT_TRUE(waitUntil([&] { return windowedClicks() == 2; }, 10)) << game->out();
+  EXPECT_TRUE(placedAt("10,10", "800x600")) << geometry();
+  EXPECT_TRUE(waitUntil([&] { return count(game->out(), "Rescaling to (800,600)\n") >= 1; }, 10)) << game->out();
+
+  game->click(100, 175);  // full screen 1024 x 768, then the window again
   ASSERT_TRUE(game->waitForOutput("Set to fullscreen mode 1024x768\n")) << game->out();
-  EXPECT_EQ(1, count(game->out(), "Set to windowed mode"));
+  EXPECT_TRUE(placedAt("0,0", "1024x768")) << geometry();
+  game->click(100, 125);
+  ASSERT_TRUE(waitUntil([&] { return windowedClicks() == 3; }, 10)) << game->out();
+  EXPECT_TRUE(placedAt("10,10", "800x600")) << geometry();
   game->key("Escape");  // any key: back to the main menu
   game->key("q");
   EXPECT_EQ(0, game->waitForExit()) << game->err();

@@ -13,6 +13,7 @@
 #include "src/world/CubeTypeManager.h"
 #include "src/world/IndexedWorld.h"
 #include "src/world/WorldIndexator.h"
+#include "support/BinaryReader.h"
 #include "support/BinaryWriter.h"
 #include "support/ImageLoader.h"
 #include "tests/common/AudioTesting.h"
@@ -384,6 +385,46 @@ TEST_F(WorldTest, ScriptObjectsAreManagedDrawnAndFiledThroughTheWorld) {
   EXPECT_NE(std::string::npos,
             refused.err().find("a script object of type 0 was moved to (1e+30, 0, 0), where the world cannot hold it"))
       << refused.err();
+}
+
+// An object moved outside its lua_manage (here in lua_draw_0, where the
+// object managed last is still the current one) is filed under its new
+// region at the next maintenance: the editor's save writes it there.
+TEST_F(WorldTest, AnObjectMovedWhileDrawnIsFiledUnderItsNewRegionAndSavedThere) {
+  const Float3 object(0.5f, 6.f, 20.f);
+  FlatGame flat("function lua_getNbObjects() return 1 end\n"
+                "function lua_load_0() end function lua_unload_0() end function lua_manage_0() end\n"
+                "drawn = 0\n"
+                "function lua_draw_0()\n"
+                "  drawn = drawn + 1\n"
+                "  if drawn == 3 then\n"
+                "    local x, y, z = getCurrentObjectPosition() setCurrentObjectPosition(x + 40, y, z)\n"
+                "  end\n"
+                "  if drawn == 6 then print('drawn 6') end\n"
+                "end\n"
+                "function lua_loop() clearBackground() draw3DWorld() draw2DWorld() sentinel() end\n",
+                "", &object);
+  GameProcess run(flat.path());
+  ASSERT_TRUE(run.waitForOutput("lua print: drawn 6\n")) << run.out() << run.err();
+  run.key("a");
+  run.key("s");
+  ASSERT_TRUE(run.waitForOutput("==== World saved to file\n")) << run.out();
+  run.closeWindow();
+  ASSERT_EQ(0, run.waitForExit()) << run.err();
+
+  const std::string bytes = readFile(flat.file("world.dat"));
+  CubeTypeManager types;
+  WorldIndexator table(types, 16.f, 1.f);
+  BinaryReader in("world.dat", reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  ASSERT_NO_THROW(IndexedWorld::readWorld(in, table));
+  const Float3 moved(40.5f, 6.f, 20.f);
+  size_t objects = 0;
+  for (const auto& region : table.tableRegions) objects += region->objects.size();
+  EXPECT_EQ(1u, objects);
+  ASSERT_TRUE(table.isInTable(table.regionIndexOf(moved))) << "the table reaches the object's new region";
+  const auto& there = table.getRegion(table.regionIndexOf(moved)).objects;
+  ASSERT_EQ(1u, there.size()) << "the object is saved in the region of its new position";
+  EXPECT_EQ(moved, there[0]->position);
 }
 
 // The colour of a screenshot's pixel.

@@ -268,28 +268,53 @@ TEST_F(ThreeTypes, TheLastTypeIsNotRemovedWhileAZoneUsesIt) {
   EXPECT_EQ(2, world.types.count()) << "removed once no zone uses it";
 }
 
-TEST_F(EditorTest, ObjectsNeedAnObjectTypeOfTheGame) {
+TEST_F(EditorTest, ObjectsNeedAnObjectTypeOfTheGameAndVNeedsGround) {
   const struct {
     int key;
     int objectTypeCount;
     int currentObjectType;
-    bool placed;
-  } cases[] = {{'x', 0, 0, false}, {'v', 0, 0, false}, {'x', 2, 2, false}, {'v', 2, 5, false},
-               {'x', 2, 1, true},  {'v', 1, 0, true}};
+    Int3 cursor;
+    const char* line;  // printed; a refusal names the type that does not exist
+  } cases[] = {
+      {'x', 0, 0, Int3(1, 7, 1), "does not exist"},
+      {'v', 0, 0, Int3(1, 7, 1), "does not exist"},
+      {'x', 2, 2, Int3(1, 7, 1), "does not exist"},
+      {'v', 2, 5, Int3(1, 7, 1), "does not exist"},
+      {'x', 2, 1, Int3(1, 7, 1), "Script object of type 1 placed at (1, 7, 1)\n"},
+      {'v', 1, 0, Int3(1, 7, 1), "Script object of type 0 placed at (1, 3, 1)\n"},
+      {'v', 1, 0, Int3(5, 7, 2), "No script object placed: no ground below the cursor's column (5, 2)\n"},
+  };
   ASSERT_TRUE(world.placer.placeZones(Int3(0, 0, 0), Int3(4, 3, 4), 0));  // ground for "v", top at 3
-  editor.cursor = Int3(1, 7, 1);
   for (const auto& c : cases) {
-    const size_t before = world.objectPositions().size();
+    editor.cursor = c.cursor;
     editor.currentObjectType = c.currentObjectType;
     const std::string out = type(c.key, {}, c.objectTypeCount);
-    EXPECT_EQ(before + (c.placed ? 1 : 0), world.objectPositions().size()) << char(c.key) << " " << c.objectTypeCount;
-    if (!c.placed) {
-      EXPECT_NE(std::string::npos, out.find("does not exist")) << out;
-    }
+    EXPECT_NE(std::string::npos, out.find(c.line)) << char(c.key) << " " << c.objectTypeCount << ": " << out;
   }
   const std::vector<Float3> expected = {Float3(1.f, 7.f, 1.f), Float3(1.f, 3.f, 1.f)};
   EXPECT_EQ(expected, world.objectPositions()) << "at the cursor, and on the ground below it";
 }
+
+// Regions count from the lattice point's floor: -1 is in region -1, 16 in region 1.
+TEST_F(EditorTest, TheOverlayLinesNumberTypesFromZeroAndGiveTheCursorsRegion) {
+  const struct {
+    Int3 cursor;
+    const char* line;
+  } cursors[] = {{Int3(0, 0, 0), "Cursor (0, 0, 0), region (0, 0, 0)"},
+                 {Int3(15, 16, -1), "Cursor (15, 16, -1), region (0, 1, -1)"},
+                 {Int3(-16, -17, 33), "Cursor (-16, -17, 33), region (-1, -2, 2)"}};
+  for (const auto& c : cursors) {
+    editor.cursor = c.cursor;
+    EXPECT_EQ(c.line, editor.cursorLine());
+  }
+  EXPECT_EQ("Cube type 0 (0 to 0)", editor.cubeTypeLine());
+  EXPECT_EQ("No object types", editor.objectTypeLine(0));
+  type(EditorKey::pageUp, {'t'}, 3);
+  type(EditorKey::pageUp, {'t'}, 3);
+  EXPECT_EQ("Object type 2 (0 to 2)", editor.objectTypeLine(3));
+}
+
+TEST_F(NoTypes, TheOverlaySaysThereAreNoCubeTypes) { EXPECT_EQ("No cube types", editor.cubeTypeLine()); }
 
 TEST_F(EditorTest, DeleteKeysRemoveAtTheCursorInItsRegionOrEverywhere) {
   for (int x : {0, 4, 20}) ASSERT_TRUE(world.placer.placeZones(Int3(x, 0, 0), Int3(x + 1, 1, 1), 0));

@@ -72,7 +72,7 @@ TEST_F(PictureMenus, CubeTypeSelectionListsEachTypeWithItsTopTextureAndSelectsIt
   const EditorWindow& list = *menus.windows[0];
   EXPECT_EQ("Select a cube type", list.title);
   EXPECT_EQ(Int2(200, 150), Int2(list.x, list.y));  // a child of the root's child
-  EXPECT_EQ(std::vector<std::string>({"1", "2", "3"}), list.items);
+  EXPECT_EQ(std::vector<std::string>({"0", "1", "2"}), list.items);
   const char* expected[] = {"cube_textures/grass.png", "cube_textures/rock.png", "cube_textures/grass.png"};
   ASSERT_EQ(3u, list.icons.size());
   for (int i = 0; i < 3; ++i) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -131,14 +132,40 @@ TEST(ZonePlacer, ObjectsNeedAnExistingTypeAndAPlaceInTheTable) {
   EXPECT_EQ(std::vector<Float3>{Float3(1.f, 2.f, 3.f)}, world.objectPositions());
 }
 
-TEST(ZonePlacer, ObjectsOnTheGroundStandOnTheHighestTopAboveTheirColumn) {
+// A lattice column is a corner of cubes, on the edge of every zone around
+// it: its ground is the highest top of the four cubes that meet there.
+TEST(ZonePlacer, ObjectsOnTheGroundStandOnTheHighestOfTheFourCubesAroundTheirColumn) {
   EditorWorld world(1, 16, 2.f);
   world.placer.placeZones(Int3(0, 0, 0), Int3(4, 3, 4), 0);
   world.placer.placeZones(Int3(1, 0, 1), Int3(4, 5, 4), 0);  // a block on it
-  EXPECT_TRUE(world.placer.placeObjectOnGround(1, 1, 0, 1));  // on the block's edge: not on it
-  EXPECT_TRUE(world.placer.placeObjectOnGround(2, 2, 0, 1));
-  EXPECT_FALSE(world.placer.placeObjectOnGround(9, 1, 0, 1));  // no ground there
-  EXPECT_EQ((std::vector<Float3>{Float3(2.f, 6.f, 2.f), Float3(4.f, 10.f, 4.f)}), world.objectPositions());
+  // Ground of cubes in columns of one, as terrain is built: tops 1, 2, 3 along x.
+  for (int x = 10; x < 13; ++x) world.placer.placeZones(Int3(x, 0, 0), Int3(x + 1, x - 9, 1), 0);
+  const struct {
+    const char* name;
+    int x, z;
+    Int3 point;  // where the object goes; y -1 for none
+  } cases[] = {
+      {"inside the block", 2, 2, Int3(2, 5, 2)},
+      {"on the block's edge: on the block", 1, 1, Int3(1, 5, 1)},
+      {"on the ground's outer corner", 0, 0, Int3(0, 3, 0)},
+      {"on the ground's far edge", 4, 2, Int3(4, 5, 2)},
+      {"between columns of height 1 and 2", 11, 0, Int3(11, 2, 0)},
+      {"between columns of height 2 and 3", 12, 1, Int3(12, 3, 1)},
+      {"one cube beyond the ground", 5, 2, Int3(0, -1, 0)},
+      {"far from any ground", 9, 1, Int3(0, -1, 0)},
+  };
+  std::vector<Float3> expected;
+  for (const auto& c : cases) {
+    const bool ground = c.point.y() >= 0;
+    Int3 point(7, 7, 7);
+    EXPECT_EQ(ground, world.placer.groundPoint(c.x, c.z, point)) << c.name;
+    EXPECT_EQ(ground, world.placer.placeObjectOnGround(c.x, c.z, 0, 1)) << c.name;
+    if (!ground) continue;
+    EXPECT_EQ(c.point, point) << c.name;
+    expected.push_back(world.placer.worldPosition(c.point));
+  }
+  // Objects are listed region by region; all of these lie in one region, in placing order.
+  EXPECT_EQ(expected, world.objectPositions());
 }
 
 TEST(ZonePlacer, CreateCubeRoundsTheScriptsCornersToTheLattice) {

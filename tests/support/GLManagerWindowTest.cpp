@@ -196,16 +196,23 @@ TEST_F(Window, AWindowWithoutAreaKeepsTheLastUsableSize) {
 }
 
 TEST_F(Window, FullScreenCoversTheScreenAndWindowedModeComesBackAt10And10) {
-  std::string printed = printedBy([] { GLManager::setFullscreenMode(800, 600); });
-  EXPECT_EQ("Set to fullscreen mode 800x600\nFound window handle\n", printed);
-  // The screen keeps its mode (Xvfb's 1024 x 768): the window covers it.
-  ASSERT_TRUE(pumpUntil([] { return GLManager::windowSize == Int2(1024, 768); }));
+  auto geometry = [] { return xdotool({"getwindowgeometry", testWindowId()}).out; };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "from where the window opened" : "from (10, 10)");
+    std::string printed = printedBy([] { GLManager::setFullscreenMode(800, 600); });
+    EXPECT_EQ("Set to fullscreen mode 800x600\nFound window handle\n", printed);
+    // The screen keeps its mode (Xvfb's 1024 x 768): the window covers it, from its corner.
+    ASSERT_TRUE(pumpUntil([] { return GLManager::windowSize == Int2(1024, 768); }));
+    EXPECT_NE(std::string::npos, geometry().find("Position: 0,0 ")) << geometry();
+    printedBy([] { GLManager::setFullscreenMode(640, 480); });  // already full screen: it stays so
+    pumpUntil([] { return false; }, 5);
+    EXPECT_EQ(Int2(1024, 768), GLManager::windowSize);
 
-  printed = printedBy([] { GLManager::setWindowedMode(800, 600); });
-  EXPECT_EQ("Set to windowed mode 800x600\nFound window handle\n", printed);
-  ASSERT_TRUE(pumpUntil([] { return GLManager::windowSize == Int2(800, 600); }));
-  std::string geometry = xdotool({"getwindowgeometry", testWindowId()}).out;
-  EXPECT_NE(std::string::npos, geometry.find("Position: 10,10")) << geometry;
+    printed = printedBy([] { GLManager::setWindowedMode(800, 600); });
+    EXPECT_EQ("Set to windowed mode 800x600\nFound window handle\n", printed);
+    ASSERT_TRUE(pumpUntil([] { return GLManager::windowSize == Int2(800, 600); }));
+    EXPECT_NE(std::string::npos, geometry().find("Position: 10,10")) << geometry();
+  }
 }
 
 class Mouse : public Window {

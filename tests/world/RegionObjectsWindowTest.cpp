@@ -1,8 +1,9 @@
 // The objects of regions through frames, with a script that moves them
 // ("setCurrentObjectPosition" places drawing too, so this runs in a window):
 // moved objects follow into their new region once every region has been
-// managed, and stay the current object while they move; a removed one
-// stops being current.
+// managed, whether they moved during their management or since the last
+// one, and stay the current object while they move; a removed one stops
+// being current.
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,48 @@ TEST_F(RegionObjects, AMovedObjectIsFiledUnderItsNewRegionAfterTheFrameAndStaysC
   mover.reset();
   ASSERT_TRUE(table.removeAt(at));
   EXPECT_TRUE(context.currentObject.expired());
+}
+
+// A move made outside lua_manage (from a lua_draw, or from lua_loop: the
+// object managed last stays current) takes effect at the next maintenance,
+// which files the object that was current when it began, as the world
+// scene's does: found, drawn and saved in its new region from then on.
+TEST_F(RegionObjects, AnObjectMovedOutsideItsManagementIsFiledAtTheNextMaintenance) {
+  using Objects = std::vector<std::shared_ptr<CustomObject>>;
+  const auto beyond = place(Float3(25.f, 2.f, 2.f), 1);
+  const auto still = place(Float3(3.f, 3.f, 3.f), 1);
+  const auto mover = place(Float3(14.f, 2.f, 2.f), 0);
+  start3DPicture();
+  std::vector<MovedObject> moved;
+  manageRegionObjects(regionAt(0), frame(), moved);  // the maintenance of region 0 only: mover is managed last
+  ASSERT_TRUE(moved.empty());
+  ASSERT_EQ(mover, context.currentObject.lock());
+  run("setCurrentObjectPosition(20, 2, 2)");
+  EXPECT_EQ((Objects{still, mover}), regionAt(0).objects) << "filed at the next maintenance, not at once";
+
+  const std::shared_ptr<CustomObject> currentBefore = context.currentObject.lock();
+  EXPECT_EQ("manage_1 manage_0 manage_1 ", manageFrame()) << "managed once, where it was";
+  refileIfMovedSinceFiled(table, currentBefore);
+  EXPECT_EQ(Objects{still}, regionAt(0).objects);
+  EXPECT_EQ((Objects{beyond, mover}), regionAt(1).objects);
+  EXPECT_EQ(Float3(20.f, 2.f, 2.f), mover->position);
+
+  run("log = ''");
+  drawRegionObjects(regionAt(1), frame());
+  EXPECT_EQ("draw_1 draw_0 ", globalText(lua, "log"));
+  CubeTypeManager savedTypes;
+  WorldIndexator saved(savedTypes, 16.f, 1.f);
+  ASSERT_EQ("", readWorldBytes(worldBytes(table), saved));
+  const std::vector<std::shared_ptr<CustomObject>>& savedObjects =
+      saved.getRegion(saved.regionIndexOf(Float3(20.f, 2.f, 2.f))).objects;
+  ASSERT_EQ(2u, savedObjects.size());
+  EXPECT_EQ(Float3(20.f, 2.f, 2.f), savedObjects[1]->position);
+
+  // Filed once: the next maintenance leaves it where it is.
+  const std::shared_ptr<CustomObject> currentNow = context.currentObject.lock();
+  manageFrame();
+  refileIfMovedSinceFiled(table, currentNow);
+  EXPECT_EQ((Objects{beyond, mover}), regionAt(1).objects);
 }
 
 TEST_F(RegionObjects, ObjectsAreDrawnInListOrder) {

@@ -314,6 +314,32 @@ TEST_F(WorldIndexatorTest, RegionsAndObjectsKeepTheirIdentityWhileTheTableGrowsA
   EXPECT_TRUE(current.expired());
 }
 
+// An object the script moved is found in the region of the point where the
+// table last filed it, even where older builds saved it outside the region
+// that holds it (they did not file moves made outside lua_manage).
+TEST_F(WorldIndexatorTest, AnObjectIsRefiledFromTheRegionOfItsFiledPoint) {
+  auto object = std::make_shared<CustomObject>(Float3(2.f, 2.f, 2.f), 0);
+  ASSERT_TRUE(table.addObject(object));
+  object->position = Float3(20.f, 2.f, 2.f);
+  ASSERT_TRUE(table.refileObject(object));
+  EXPECT_TRUE(regionAt(Int3(0, 0, 0)).objects.empty());
+  EXPECT_EQ(object, regionAt(Int3(1, 0, 0)).objects.at(0));
+  EXPECT_EQ(object->position, object->filedPosition);
+
+  object->position = Float3(40.f, 2.f, 2.f);  // saved there without being filed again
+  CubeTypeManager readTypes;
+  WorldIndexator read(readTypes, 16.f, 1.f);
+  ASSERT_EQ("", readWorldBytes(worldBytes(table), read));
+  WorldRegion& holder = read.getRegion(Int3(1, 0, 0) - read.tableRegionOrigin);
+  ASSERT_EQ(1u, holder.objects.size());
+  const std::shared_ptr<CustomObject> loaded = holder.objects[0];
+  EXPECT_EQ(Float3(40.f, 2.f, 2.f), loaded->position) << "read where the file holds it";
+  loaded->position = Float3(41.f, 2.f, 2.f);
+  ASSERT_TRUE(read.refileObject(loaded));
+  EXPECT_TRUE(holder.objects.empty());
+  EXPECT_EQ(loaded, read.getRegion(Int3(2, 0, 0) - read.tableRegionOrigin).objects.at(0));
+}
+
 TEST_F(WorldIndexatorTest, ReadingAndFreeingTheTableReportEveryCellInFileOrder) {
   ASSERT_TRUE(table.addCubeZone(unitZone(20, 1, 1)));  // 3 x 2 x 2 regions
   std::string bytes = worldBytes(table);

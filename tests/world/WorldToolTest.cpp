@@ -194,7 +194,7 @@ TEST(WorldTool, InfoDescribesTypesTableAndCounts) {
                 "collidable=no\n"
                 "region table: origin (-2, -1, -1), size (3, 2, 2), 12 regions, 2 not empty\n"
                 "zones: 2\n"
-                "objects: 1\n"
+                "objects: 1 (type 2: 1)\n"
                 "shadows: 1 faces fully shadowed, 1 shadow triangles\n"
                 "trailing bytes (ignored): 3\n",
             result.out);

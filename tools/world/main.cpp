@@ -1,6 +1,7 @@
 // cubewright-world: inspects, checks and makes world files without a window.
 //
-//   cubewright-world info FILE       version, cube types, table, counts
+//   cubewright-world info FILE       version, cube types, table, counts (of
+//                                    objects per type)
 //   cubewright-world check FILE      exit 0 when the file loads, else 1 and why
 //   cubewright-world make-demo FILE  writes the demo game's landscape
 //   cubewright-world shadows FILE [CONFIG]
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,11 +70,22 @@ void printCubeTypes(const CubeTypeManager& types) {
   }
 }
 
+// " (type 0: 6, type 3: 1)": how many objects of each type; "" for none.
+std::string objectTypesText(const std::map<int, size_t>& objectsOfType) {
+  std::string text;
+  for (const auto& entry : objectsOfType)
+    text += (text.empty() ? " (" : ", ") + std::string("type ") + std::to_string(entry.first) + ": " +
+            std::to_string(entry.second);
+  return text.empty() ? text : text + ")";
+}
+
 void printTable(const WorldIndexator& table) {
   size_t zones = 0, objects = 0, used = 0, fullyShadowed = 0, shadowTriangles = 0;
+  std::map<int, size_t> objectsOfType;  // numbered from 0, as the script and the editor number them
   for (const std::unique_ptr<WorldRegion>& region : table.tableRegions) {
     zones += region->cubeZones.size();
     objects += region->objects.size();
+    for (const std::shared_ptr<CustomObject>& object : region->objects) ++objectsOfType[object->type];
     used += region->isEmpty() ? 0 : 1;
     for (const CubeZone& zone : region->cubeZones)
       for (int face = 0; face < 6; ++face) {
@@ -85,7 +98,7 @@ void printTable(const WorldIndexator& table) {
   std::cout << "region table: origin (" << o.x() << ", " << o.y() << ", " << o.z() << "), size (" << s.x() << ", "
             << s.y() << ", " << s.z() << "), " << table.tableRegions.size() << " regions, " << used << " not empty\n"
             << "zones: " << zones << "\n"
-            << "objects: " << objects << "\n"
+            << "objects: " << objects << objectTypesText(objectsOfType) << "\n"
             << "shadows: " << fullyShadowed << " faces fully shadowed, " << shadowTriangles << " shadow triangles\n";
 }
 
