@@ -87,6 +87,29 @@ bool hits(Object3D& world, const Float3& from, const Float3& to) {
   return world.isCollidingMove(from, to, out);
 }
 
+// True when the piece of a way from the free point `from` to `to` is blocked:
+// `to` lies in a cube, or the piece slips through the crack where two cubes
+// meet along an edge. Cubes on the lattice meet that way wherever a stair
+// turns a corner (a round hill or hollow is such steps all round), and two
+// points a tenth of a unit apart can lie on either side of the crack, both
+// free. The points the piece would reach moving along one axis first and
+// then along another then lie one in each cube: both blocked, the piece is.
+// (Only a gap narrower than a piece is closed that way; a corner passed
+// close by blocks one of the two points, not both.)
+bool pieceHits(Object3D& world, const Float3& from, const Float3& to) {
+  if (hits(world, from, to)) return true;
+  static const int axisPairs[3][2] = {{0, 2}, {0, 1}, {2, 1}};
+  for (const auto& pair : axisPairs) {
+    const int i = pair[0], j = pair[1];
+    if (from[i] == to[i] || from[j] == to[j]) continue;
+    Float3 iFirst = to, jFirst = to;
+    iFirst[j] = from[j];
+    jFirst[i] = from[i];
+    if (hits(world, from, iFirst) && hits(world, from, jFirst)) return true;
+  }
+  return false;
+}
+
 // How many pieces of at most probeStep a way of `length` is tested in.
 int probePieces(float length) {
   if (!(length > probeStep)) return 1;
@@ -286,8 +309,8 @@ void Player::animate(const Motion& motion) {
 void Player::collideOnGround(Object3D& world, const Float3& newPos) {
   bool headHit = false;
   const WayStop stop = firstBlockedPoint(position(), newPos, [&](const Float3& from, const Float3& to) {
-    headHit = hits(world, from + headHeight, to + headHeight);
-    return headHit || hits(world, from, to);
+    headHit = pieceHits(world, from + headHeight, to + headHeight);
+    return headHit || pieceHits(world, from, to);
   });
   if (!stop.blocked) {
     position() = newPos;
@@ -299,13 +322,13 @@ void Player::collideOnGround(Object3D& world, const Float3& newPos) {
 }
 
 // A flying player tests its feet along the way and stops at the last free
-// point. Where the way is blocked, an obstacle whose points 10 and 20 units
-// above are free is a low step: the player hops onto it, ten units up and
+// point. Where the way is blocked, an obstacle whose piece of the way is free
+// 10 and 20 units up is a low step: the player hops onto it, ten units up and
 // one more frame's movement on from there, unless something lies on that
 // hop's way (its start, 10 up, is the point found free).
 void Player::collideFlying(Object3D& world, const Float3& newPos) {
   const Float3 start = position();
-  const auto feet = [&](const Float3& from, const Float3& to) { return hits(world, from, to); };
+  const auto feet = [&](const Float3& from, const Float3& to) { return pieceHits(world, from, to); };
   const WayStop stop = firstBlockedPoint(start, newPos, feet);
   if (!stop.blocked) {
     position() = newPos;
@@ -314,8 +337,8 @@ void Player::collideFlying(Object3D& world, const Float3& newPos) {
   stopAnimation();
   speedForward = speedSide = 0;
   position() = stop.lastFree;
-  if (hits(world, stop.lastFree + hopClearance, stop.blockedAt + hopClearance) ||
-      hits(world, stop.lastFree + hopHeight, stop.blockedAt + hopHeight))
+  if (pieceHits(world, stop.lastFree + hopClearance, stop.blockedAt + hopClearance) ||
+      pieceHits(world, stop.lastFree + hopHeight, stop.blockedAt + hopHeight))
     return;
   if (speedVertical > 0) speedVertical = 0;
   const Float3 hop = stop.blockedAt + hopHeight + (newPos - start);

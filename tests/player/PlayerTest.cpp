@@ -225,8 +225,10 @@ TEST_F(PlayerTest, WalkingCoversFivePerSecondAlongTheHeading) {
 
 // Gravity in sub-steps of 100 microseconds, counted up to 100000; a frame of
 // no time has no gravity but one horizontal sub-step. The world is asked for
-// the feet and the head once per tenth of a unit fallen and once per tenth of
-// a unit walked (each at least once), however many sub-steps there are.
+// the feet and the head once per tenth of a unit fallen (at least once), and
+// for each tenth of a unit walked about the feet and the head at its end and
+// at most two more points each: the cost follows the distance, however many
+// sub-steps there are.
 TEST_F(PlayerTest, GravityAndMovementInSubStepsOfFrameTime) {
   const struct {
     int64_t frameTime;
@@ -248,7 +250,8 @@ TEST_F(PlayerTest, GravityAndMovementInSubStepsOfFrameTime) {
     EXPECT_NEAR(-c.forward, player.position().z(), 1e-3f) << c.frameTime;
     const size_t fallPieces = std::max(1, static_cast<int>(std::ceil(fallen / 0.1f)));
     const size_t walkPieces = std::max(1, static_cast<int>(std::ceil(c.forward / 0.1f)));
-    EXPECT_EQ(2 * fallPieces + 2 * walkPieces, world.tested.size()) << c.frameTime;
+    EXPECT_GE(world.tested.size(), 2 * fallPieces + 2 * walkPieces) << c.frameTime;
+    EXPECT_LE(world.tested.size(), 2 * fallPieces + 6 * walkPieces) << c.frameTime;
   }
 }
 
@@ -322,6 +325,90 @@ TEST_F(PlayerTest, NoFrameTimeTakesThePlayerThroughAWallOneCubeThick) {
       EXPECT_EQ(0, passes) << "type " << type << ", frames of " << frameTime << " us: through the wall";
       EXPECT_EQ(0, shortOfTheWall) << "type " << type << ", frames of " << frameTime << " us: stopped short";
       EXPECT_EQ(0, inACube) << "type " << type << ", frames of " << frameTime << " us: left in a cube";
+    }
+}
+
+// Cubes on the lattice meet along edges wherever a stair turns a corner,
+// with no room between them: the way through that crack is blocked too.
+// Walking, driving and flying at the vertical edge where two tall cubes meet
+// (aimed at it within half a degree), and flying forward and down at the
+// horizontal edge of a stair, the player never comes out in the free cell
+// beyond it.
+// How far above `start` the flying player's way, with nothing in it,
+// crosses x = 1: the frames' ways are straight lines between their ends.
+float heightOfTheWayAtX1(Player& player, Object3D& emptyWorld, const PlayerControls& keys, int64_t frameTime,
+                         const Float3& start) {
+  player.setMovementType(MVT_TYPE_FLY);
+  player.position() = start;
+  for (int frame = 0; frame < 100; ++frame) {
+    const Float3 before = player.position();
+    player.move(emptyWorld, keys, frameTime);
+    const Float3& after = player.position();
+    if (after.x() >= 1)
+      return before.y() + (after.y() - before.y()) * (1 - before.x()) / (after.x() - before.x()) - start.y();
+  }
+  ADD_FAILURE() << "the way never reaches x = 1";
+  return 0;
+}
+
+TEST_F(PlayerTest, NoWayThroughTheCrackWhereTwoCubesMeetAlongAnEdge) {
+  std::mt19937 random(21);
+  auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+  const float degree = 3.14159265f / 180;
+  // Seen from above: cubes at x -1..0, z 0..1 and x 0..1, z 1..2 meet along
+  // x = 0, z = 1; the player starts in x 0..1, z 0..1.
+  const std::vector<Box> corner = {ground, {Float3(-1.f, 0.f, 0.f), Float3(0.f, 40.f, 1.f)},
+                                   {Float3(0.f, 0.f, 1.f), Float3(1.f, 40.f, 2.f)}};
+  // Seen from the side: a step at x 0..1, y 0..1 and the next one at x 1..2,
+  // y 1..2 meet along x = 1, y = 1; the player starts above the first. The
+  // cell under the second step is closed below and beyond, so that nothing
+  // but the crack leads into it.
+  const std::vector<Box> stair = {{Float3(0.f, 0.f, -100.f), Float3(1.f, 1.f, 100.f)},
+                                  {Float3(1.f, 1.f, -100.f), Float3(2.f, 2.f, 100.f)},
+                                  {Float3(1.f, -1.f, -100.f), Float3(2.f, 0.f, 100.f)},
+                                  {Float3(2.f, -1.f, -100.f), Float3(3.f, 2.f, 100.f)}};
+  const struct {
+    int type;
+    bool downTheStair;
+    const char* what;
+  } cases[] = {
+      {MVT_TYPE_WALK, false, "walking at the corner"},
+      {MVT_TYPE_CAR, false, "driving at the corner"},
+      {MVT_TYPE_FLY, false, "flying at the corner"},
+      {MVT_TYPE_FLY, true, "flying down the stair"},
+  };
+  for (const auto& c : cases)
+    for (int64_t frameTime : {10000, 16667, 33333, 100000}) {
+      int through = 0;
+      for (int trial = 0; trial < 100; ++trial) {
+        PlayerControls keys;
+        keys.forward = true;
+        Float3 start;
+        if (!c.downTheStair) {
+          world.boxes = corner;
+          start = Float3(uniform(0.05f, 0.95f), c.type == MVT_TYPE_FLY ? 1.f : 0.f, uniform(0.05f, 0.95f));
+          // Forward is (-sin yaw, -cos yaw) on x and z.
+          camera.setYaw(std::atan2(start.x(), start.z() - 1) / degree + uniform(-0.5f, 0.5f));
+        } else {
+          keys.descend = true;
+          camera.setYaw(-90);  // forward along +x
+          start = Float3(uniform(0.5f, 0.95f), 0.f, 0.f);
+          world.boxes.clear();
+          start[1] = 1 - heightOfTheWayAtX1(player, world, keys, frameTime, start) + uniform(-0.005f, 0.005f);
+          world.boxes = stair;
+        }
+        player.setMovementType(c.type);
+        player.position() = start;
+        for (int64_t t = 0; t < 300000; t += frameTime) {
+          player.move(world, keys, frameTime);
+          const Float3& p = player.position();
+          if (c.downTheStair ? p.x() > 1 && p.x() < 2 && p.y() < 1 : p.x() < 0 && p.z() > 1) {
+            ++through;
+            break;
+          }
+        }
+      }
+      EXPECT_EQ(0, through) << c.what << ", frames of " << frameTime << " us";
     }
 }
 
