@@ -13,6 +13,11 @@ local movementNames = {[0] = "walking", "driving", "flying", "standing still"}
 -- starts a little above it and drops onto it.
 local START_X, START_Y, START_Z = 0, 5, 0
 
+-- The lowest regions of world.dat begin 16 units below the sea. A player
+-- who goes below them (off the edge of the island's shelf, say) has nothing
+-- left to land on and would fall for ever: it goes back to the square.
+local WORLD_BOTTOM = -16
+
 -- The haze at the horizon of the sky pictures, so that the fogged far
 -- water meets the sky without a seam.
 local HAZE_R, HAZE_G, HAZE_B = 200, 221, 238
@@ -174,6 +179,8 @@ end
 
 function lua_loop()
   handleKeys()
+  local _, playerY = getPlayerPosition()
+  if playerY < WORLD_BOTTOM then setPlayerPosition(START_X, START_Y, START_Z) end
   clearBackground()
   lastDrawMicroseconds = draw3DWorld()
   draw2DWorld()

@@ -52,8 +52,13 @@ const MovementParameters movementParameters[3] = {
 const float subStepMicroseconds = 100;
 const float longestFrameTime = 100000;  // a longer frame counts as this long
 const float gravity = 0.000003f;
-const float fallProbeStep = 0.1f;  // world units: a tenth of the smallest cube a game is likely to use
-const int maxFallPieces = 1024;
+// A move is tested at points no further apart than this along its way, in
+// world units: a tenth of the smallest cube a game is likely to use.
+const float probeStep = 0.1f;
+// Pieces of a move's way at most: a move beyond 102.4 units, which only
+// speeds a script set can make, is tested in longer pieces, so that no way
+// costs more than this many tests of each kind.
+const int maxProbePieces = 1024;
 const float jumpSpeed = 0.0125f;
 const Float3 headHeight(0.f, 10.f, 0.f);
 const float flyClimb = 0.1f;
@@ -80,6 +85,68 @@ bool isHeld(const bool* keys, int key) {
 bool hits(Object3D& world, const Float3& from, const Float3& to) {
   Float3 out;
   return world.isCollidingMove(from, to, out);
+}
+
+// True when the piece of a way from the free point `from` to `to` is blocked:
+// `to` lies in a cube, or the piece slips through the crack where two cubes
+// meet along an edge. Cubes on the lattice meet that way wherever a stair
+// turns a corner (a round hill or hollow is such steps all round), and two
+// points a tenth of a unit apart can lie on either side of the crack, both
+// free. The points the piece would reach moving along one axis first and
+// then along another then lie one in each cube: both blocked, the piece is.
+// (Only a gap narrower than a piece is closed that way; a corner passed
+// close by blocks one of the two points, not both.)
+bool pieceHits(Object3D& world, const Float3& from, const Float3& to) {
+  if (hits(world, from, to)) return true;
+  static const int axisPairs[3][2] = {{0, 2}, {0, 1}, {2, 1}};
+  for (const auto& pair : axisPairs) {
+    const int i = pair[0], j = pair[1];
+    if (from[i] == to[i] || from[j] == to[j]) continue;
+    Float3 iFirst = to, jFirst = to;
+    iFirst[j] = from[j];
+    jFirst[i] = from[i];
+    if (hits(world, from, iFirst) && hits(world, from, jFirst)) return true;
+  }
+  return false;
+}
+
+// How many pieces of at most probeStep a way of `length` is tested in.
+int probePieces(float length) {
+  if (!(length > probeStep)) return 1;
+  if (!(length < probeStep * maxProbePieces)) return maxProbePieces;  // also a length that is not finite
+  return static_cast<int>(std::ceil(length / probeStep));
+}
+
+// Where a way tested point by point stopped.
+struct WayStop {
+  bool blocked = false;
+  Float3 lastFree;   // the last point of the way found free, or its start
+  Float3 blockedAt;  // the first point refused, when blocked
+};
+
+// Walks the straight way from `from` to `to` in pieces of at most probeStep,
+// asking `blocked(previous point, next point)` at the end of each piece. The
+// last point asked about is `to` itself, not a sum that rounds near it, so a
+// way found free ends exactly where the frame's sub-steps put the player.
+// A frame's sub-steps keep one heading, so its way is straight but for a
+// bend of a few hundredths of a unit where the keys' speed sawtooths are out
+// of step (speeds a script set may bend it more).
+template <typename Blocked>
+WayStop firstBlockedPoint(const Float3& from, const Float3& to, Blocked blocked) {
+  const Float3 move = to - from;
+  const int pieces = probePieces(move.length());
+  WayStop stop;
+  stop.lastFree = from;
+  for (int k = 1; k <= pieces; ++k) {
+    const Float3 next = k == pieces ? to : from + move * static_cast<float>(k) / static_cast<float>(pieces);
+    if (blocked(stop.lastFree, next)) {
+      stop.blocked = true;
+      stop.blockedAt = next;
+      return stop;
+    }
+    stop.lastFree = next;
+  }
+  return stop;
 }
 
 }  // namespace
@@ -163,30 +230,24 @@ void Player::move(Object3D& world, const PlayerControls& controls, int64_t frame
 
 // Gravity in sub-steps, then the feet and the head tested along the way.
 // A long frame (up to a tenth of a second) falls further than a thin floor
-// is thick, so a fall longer than fallProbeStep is tested in pieces, and the
-// player stops at the last free one. Answers where the player stands.
+// is thick, so the fall is tested in pieces, and the player stops at the
+// last free one. Answers where the player stands.
 Float3 Player::verticalPhase(Object3D& world, const Motion& motion) {
   Float3 newPos = position();
   for (int i = 0; i < motion.subSteps; ++i) {
     speedVertical -= gravity;
     newPos[1] += speedVertical;
   }
-  const float distance = std::fabs(newPos.y() - position().y());
-  const int pieces = std::min(maxFallPieces, std::max(1, static_cast<int>(std::ceil(distance / fallProbeStep))));
-  Float3 reached = position();
-  for (int k = 1; k <= pieces; ++k) {
-    Float3 next = position();
-    next[1] += (newPos.y() - position().y()) * k / pieces;
-    const bool feetHit = hits(world, reached, next);
-    const bool headHit = hits(world, reached + headHeight, next + headHeight);
-    if (headHit || feetHit) {
-      speedVertical = 0;
-      isOnGround = !headHit;
-      return reached;
-    }
-    reached = next;
-  }
-  return newPos;
+  bool headHit = false;
+  const WayStop stop = firstBlockedPoint(position(), newPos, [&](const Float3& from, const Float3& to) {
+    const bool feetHit = hits(world, from, to);
+    headHit = hits(world, from + headHeight, to + headHeight);
+    return feetHit || headHit;
+  });
+  if (!stop.blocked) return newPos;
+  speedVertical = 0;
+  isOnGround = !headHit;
+  return stop.lastFree;
 }
 
 // The speeds' sub-steps along the heading and sideways (and up and down in
@@ -240,35 +301,48 @@ void Player::animate(const Motion& motion) {
   }
 }
 
-// The head point first: a wall at head height stops the move but keeps the
-// speeds; one at the feet stops both.
+// The way of the frame's move is tested in pieces, so that no frame time
+// takes the player through a wall one cube thick, and the player stops at
+// the last free point before the first blocked one. There the head point is
+// tested first: a wall at head height stops the move but keeps the speeds;
+// one at the feet stops both.
 void Player::collideOnGround(Object3D& world, const Float3& newPos) {
-  if (hits(world, position() + headHeight, newPos + headHeight)) {
-    stopAnimation();
-  } else if (hits(world, position(), newPos)) {
-    stopAnimation();
-    speedForward = speedSide = 0;
-  } else {
+  bool headHit = false;
+  const WayStop stop = firstBlockedPoint(position(), newPos, [&](const Float3& from, const Float3& to) {
+    headHit = pieceHits(world, from + headHeight, to + headHeight);
+    return headHit || pieceHits(world, from, to);
+  });
+  if (!stop.blocked) {
     position() = newPos;
+    return;
   }
+  stopAnimation();
+  if (!headHit) speedForward = speedSide = 0;
+  position() = stop.lastFree;
 }
 
-// A flying player blocked at its feet hops onto an obstacle whose points 10
-// and 20 units above the candidate are free: ten units up and one more
-// frame's movement on, unless that point lies in a cube too.
+// A flying player tests its feet along the way and stops at the last free
+// point. Where the way is blocked, an obstacle whose piece of the way is free
+// 10 and 20 units up is a low step: the player hops onto it, ten units up and
+// one more frame's movement on from there, unless something lies on that
+// hop's way (its start, 10 up, is the point found free).
 void Player::collideFlying(Object3D& world, const Float3& newPos) {
-  if (!hits(world, position(), newPos)) {
+  const Float3 start = position();
+  const auto feet = [&](const Float3& from, const Float3& to) { return pieceHits(world, from, to); };
+  const WayStop stop = firstBlockedPoint(start, newPos, feet);
+  if (!stop.blocked) {
     position() = newPos;
     return;
   }
   stopAnimation();
   speedForward = speedSide = 0;
-  if (hits(world, position() + hopClearance, newPos + hopClearance) ||
-      hits(world, position() + hopHeight, newPos + hopHeight))
+  position() = stop.lastFree;
+  if (pieceHits(world, stop.lastFree + hopClearance, stop.blockedAt + hopClearance) ||
+      pieceHits(world, stop.lastFree + hopHeight, stop.blockedAt + hopHeight))
     return;
   if (speedVertical > 0) speedVertical = 0;
-  const Float3 hop = newPos + hopHeight + (newPos - position());
-  if (!hits(world, position(), hop)) position() = hop;
+  const Float3 hop = stop.blockedAt + hopHeight + (newPos - start);
+  if (!firstBlockedPoint(stop.blockedAt + hopHeight, hop, feet).blocked) position() = hop;
 }
 
 void Player::stopAnimation() {

@@ -2,7 +2,8 @@
 // The avatar the user steers: an animated model whose position, at its feet,
 // is the player's position. Every frame it turns the scene camera on the
 // arrow keys, integrates its speeds in sub-steps of 100 microseconds of frame
-// time, tests whole candidate points against the world (only through
+// time, tests the way to where they lead against the world at points a
+// tenth of a unit apart, stopping at the last free one (only through
 // Object3D's collision operations), animates the model and plays the walking
 // and jumping sounds. It walks (gravity, jumps), drives (gravity, no
 // sideways movement), flies (climbs, descends, hops onto low steps) or stands

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <random>
 #include <thread>
 
 #include "src/player/Player.h"
@@ -225,7 +226,9 @@ TEST_F(PlayerTest, WalkingCoversFivePerSecondAlongTheHeading) {
 // Gravity in sub-steps of 100 microseconds, counted up to 100000; a frame of
 // no time has no gravity but one horizontal sub-step. The world is asked for
 // the feet and the head once per tenth of a unit fallen (at least once), and
-// twice for the horizontal move, however many sub-steps there are.
+// for each tenth of a unit walked about the feet and the head at its end and
+// at most two more points each: the cost follows the distance, however many
+// sub-steps there are.
 TEST_F(PlayerTest, GravityAndMovementInSubStepsOfFrameTime) {
   const struct {
     int64_t frameTime;
@@ -245,8 +248,10 @@ TEST_F(PlayerTest, GravityAndMovementInSubStepsOfFrameTime) {
     const float fallen = 0.000003f * n * (n + 1) / 2;
     EXPECT_NEAR(-fallen, player.position().y(), 1e-6f + 1e-4f * fallen) << c.frameTime;
     EXPECT_NEAR(-c.forward, player.position().z(), 1e-3f) << c.frameTime;
-    const size_t pieces = std::max(1, static_cast<int>(std::ceil(fallen / 0.1f)));
-    EXPECT_EQ(2 * pieces + 2, world.tested.size()) << c.frameTime;
+    const size_t fallPieces = std::max(1, static_cast<int>(std::ceil(fallen / 0.1f)));
+    const size_t walkPieces = std::max(1, static_cast<int>(std::ceil(c.forward / 0.1f)));
+    EXPECT_GE(world.tested.size(), 2 * fallPieces + 2 * walkPieces) << c.frameTime;
+    EXPECT_LE(world.tested.size(), 2 * fallPieces + 6 * walkPieces) << c.frameTime;
   }
 }
 
@@ -261,6 +266,150 @@ TEST_F(PlayerTest, ALongFrameLandsOnAThinFloor) {
   EXPECT_GE(player.position().y(), 0.f);
   EXPECT_LT(player.position().y(), 0.1f + tolerance);
   EXPECT_EQ(0.f, player.speedVertical);
+}
+
+// A wall one cube thick across the way, walked, driven and flown at from
+// random places and headings, at frame times up to the longest counted, the
+// keys held for 0.4 s of game time: the player ends against the wall, at the
+// last free place before it (within a tenth of a unit), never on its far side
+// and never inside it. Flying players meet walls too high to hop onto;
+// walking and driving ones walls from a cube high to well over their heads.
+TEST_F(PlayerTest, NoFrameTimeTakesThePlayerThroughAWallOneCubeThick) {
+  std::mt19937 random(20);
+  auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+  const float degree = 3.14159265f / 180;
+  const int64_t frameTimes[] = {10000, 16667, 33333, 50000, 100000};
+  for (int type : {MVT_TYPE_WALK, MVT_TYPE_CAR, MVT_TYPE_FLY})
+    for (int64_t frameTime : frameTimes) {
+      int passes = 0, shortOfTheWall = 0, inACube = 0;
+      for (int trial = 0; trial < 400; ++trial) {
+        PlayerControls keys;
+        const int ahead = type != MVT_TYPE_FLY && random() % 2 ? -1 : 1;  // forward or backward
+        (ahead > 0 ? keys.forward : keys.backward) = true;
+        const int side = type == MVT_TYPE_CAR ? 0 : static_cast<int>(random() % 3) - 1;
+        keys.right = side > 0;
+        keys.left = side < 0;
+        const float yaw = uniform(0, 360), a = (90 - yaw) * degree;
+        // Forward is (-cos a, -sin a) on x and z, right a quarter turn further.
+        const float travelX = -ahead * std::cos(a) + side * std::sin(a);
+        const float travelZ = -ahead * std::sin(a) - side * std::cos(a);
+        const int axis = std::fabs(travelX) >= std::fabs(travelZ) ? 0 : 2;
+        const float sign = (axis == 0 ? travelX : travelZ) > 0 ? 1.f : -1.f;
+
+        const Float3 start(uniform(-40, 40), type == MVT_TYPE_FLY ? 1.f : 0.f, uniform(-40, 40));
+        const float gap = uniform(0.05f, 6);
+        const float height = type == MVT_TYPE_FLY ? 40 : uniform(1, 40);
+        Box wall{start - Float3(100.f, 0.f, 100.f), start + Float3(100.f, 0.f, 100.f)};
+        wall.min[1] = 0;
+        wall.max[1] = height;
+        const float nearFace = start[axis] + sign * gap;
+        wall.min[axis] = sign > 0 ? nearFace : nearFace - 1;
+        wall.max[axis] = sign > 0 ? nearFace + 1 : nearFace;
+        world.boxes = {ground, wall};
+
+        camera.setYaw(yaw);
+        player.setMovementType(type);
+        player.position() = start;
+        float along = 0;  // how far the player went towards the wall
+        for (int64_t t = 0; t < 400000; t += frameTime) {
+          player.move(world, keys, frameTime);
+          along = (player.position()[axis] - start[axis]) * sign;
+          if (world.isCollidingPoint(player.position())) ++inACube;
+          if (along > gap + 1) {
+            ++passes;
+            break;
+          }
+        }
+        if (gap - along > 0.1f + tolerance) ++shortOfTheWall;
+      }
+      EXPECT_EQ(0, passes) << "type " << type << ", frames of " << frameTime << " us: through the wall";
+      EXPECT_EQ(0, shortOfTheWall) << "type " << type << ", frames of " << frameTime << " us: stopped short";
+      EXPECT_EQ(0, inACube) << "type " << type << ", frames of " << frameTime << " us: left in a cube";
+    }
+}
+
+// Cubes on the lattice meet along edges wherever a stair turns a corner,
+// with no room between them: the way through that crack is blocked too.
+// Walking, driving and flying at the vertical edge where two tall cubes meet
+// (aimed at it within half a degree), and flying forward and down at the
+// horizontal edge of a stair, the player never comes out in the free cell
+// beyond it.
+// How far above `start` the flying player's way, with nothing in it,
+// crosses x = 1: the frames' ways are straight lines between their ends.
+float heightOfTheWayAtX1(Player& player, Object3D& emptyWorld, const PlayerControls& keys, int64_t frameTime,
+                         const Float3& start) {
+  player.setMovementType(MVT_TYPE_FLY);
+  player.position() = start;
+  for (int frame = 0; frame < 100; ++frame) {
+    const Float3 before = player.position();
+    player.move(emptyWorld, keys, frameTime);
+    const Float3& after = player.position();
+    if (after.x() >= 1)
+      return before.y() + (after.y() - before.y()) * (1 - before.x()) / (after.x() - before.x()) - start.y();
+  }
+  ADD_FAILURE() << "the way never reaches x = 1";
+  return 0;
+}
+
+TEST_F(PlayerTest, NoWayThroughTheCrackWhereTwoCubesMeetAlongAnEdge) {
+  std::mt19937 random(21);
+  auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+  const float degree = 3.14159265f / 180;
+  // Seen from above: cubes at x -1..0, z 0..1 and x 0..1, z 1..2 meet along
+  // x = 0, z = 1; the player starts in x 0..1, z 0..1.
+  const std::vector<Box> corner = {ground, {Float3(-1.f, 0.f, 0.f), Float3(0.f, 40.f, 1.f)},
+                                   {Float3(0.f, 0.f, 1.f), Float3(1.f, 40.f, 2.f)}};
+  // Seen from the side: a step at x 0..1, y 0..1 and the next one at x 1..2,
+  // y 1..2 meet along x = 1, y = 1; the player starts above the first. The
+  // cell under the second step is closed below and beyond, so that nothing
+  // but the crack leads into it.
+  const std::vector<Box> stair = {{Float3(0.f, 0.f, -100.f), Float3(1.f, 1.f, 100.f)},
+                                  {Float3(1.f, 1.f, -100.f), Float3(2.f, 2.f, 100.f)},
+                                  {Float3(1.f, -1.f, -100.f), Float3(2.f, 0.f, 100.f)},
+                                  {Float3(2.f, -1.f, -100.f), Float3(3.f, 2.f, 100.f)}};
+  const struct {
+    int type;
+    bool downTheStair;
+    const char* what;
+  } cases[] = {
+      {MVT_TYPE_WALK, false, "walking at the corner"},
+      {MVT_TYPE_CAR, false, "driving at the corner"},
+      {MVT_TYPE_FLY, false, "flying at the corner"},
+      {MVT_TYPE_FLY, true, "flying down the stair"},
+  };
+  for (const auto& c : cases)
+    for (int64_t frameTime : {10000, 16667, 33333, 100000}) {
+      int through = 0;
+      for (int trial = 0; trial < 100; ++trial) {
+        PlayerControls keys;
+        keys.forward = true;
+        Float3 start;
+        if (!c.downTheStair) {
+          world.boxes = corner;
+          start = Float3(uniform(0.05f, 0.95f), c.type == MVT_TYPE_FLY ? 1.f : 0.f, uniform(0.05f, 0.95f));
+          // Forward is (-sin yaw, -cos yaw) on x and z.
+          camera.setYaw(std::atan2(start.x(), start.z() - 1) / degree + uniform(-0.5f, 0.5f));
+        } else {
+          keys.descend = true;
+          camera.setYaw(-90);  // forward along +x
+          start = Float3(uniform(0.5f, 0.95f), 0.f, 0.f);
+          world.boxes.clear();
+          start[1] = 1 - heightOfTheWayAtX1(player, world, keys, frameTime, start) + uniform(-0.005f, 0.005f);
+          world.boxes = stair;
+        }
+        player.setMovementType(c.type);
+        player.position() = start;
+        for (int64_t t = 0; t < 300000; t += frameTime) {
+          player.move(world, keys, frameTime);
+          const Float3& p = player.position();
+          if (c.downTheStair ? p.x() > 1 && p.x() < 2 && p.y() < 1 : p.x() < 0 && p.z() > 1) {
+            ++through;
+            break;
+          }
+        }
+      }
+      EXPECT_EQ(0, through) << c.what << ", frames of " << frameTime << " us";
+    }
 }
 
 TEST_F(PlayerTest, ArrowsTurnTheCameraAndLeftWinsOverRight) {
@@ -440,9 +589,11 @@ TEST_F(PlayerTest, FlyingClimbsAndDescendsWithoutGravityAndNeverBacksUp) {
 }
 
 // Blocked at its feet, a flying player hops onto a low step: ten units up
-// and one more frame's movement on, when that point is free; a wall 10 or
-// 20 units up, or a cube at the hop's end, keeps it where it was.
-TEST_F(PlayerTest, FlyingHopsOntoLowStepsOnlyWhereTheHopEndsFree) {
+// and one more frame's movement on from the first blocked point of its way,
+// when the hop's way is free; a wall 10 or 20 units up, or a cube on the
+// hop's way or at its end, keeps it at the last free point. The frame's way
+// to z = -0.498 is tested in five pieces: -0.2988 is free, -0.3984 is in the step.
+TEST_F(PlayerTest, FlyingHopsOntoLowStepsOnlyWhereTheHopIsFree) {
   const Box lowStep{Float3(-100.f, -50.f, -100.f), Float3(100.f, 5.f, -0.3f)};
   const struct {
     std::vector<Box> boxes;
@@ -452,6 +603,7 @@ TEST_F(PlayerTest, FlyingHopsOntoLowStepsOnlyWhereTheHopEndsFree) {
       {{lowStep}, true, "a low step"},
       {{lowStep, {Float3(-100.f, 5.f, -100.f), Float3(100.f, 12.f, -0.3f)}}, false, "a wall 10 up"},
       {{lowStep, {Float3(-100.f, 18.f, -100.f), Float3(100.f, 25.f, -0.3f)}}, false, "a wall 20 up"},
+      {{lowStep, {Float3(-100.f, 9.f, -0.7f), Float3(100.f, 11.f, -0.6f)}}, false, "a cube on the hop's way"},
       {{lowStep, {Float3(-100.f, 9.f, -2.f), Float3(100.f, 11.f, -0.8f)}}, false, "a cube at the hop's end"},
   };
   player.setMovementType(MVT_TYPE_FLY);
@@ -465,12 +617,14 @@ TEST_F(PlayerTest, FlyingHopsOntoLowStepsOnlyWhereTheHopEndsFree) {
     EXPECT_EQ(0.f, player.speedForward) << c.what;
     EXPECT_EQ(0.f, player.speedSide) << c.what;
     EXPECT_FALSE(player.model->playing) << c.what;
+    EXPECT_NEAR(0.f, player.position().x(), tolerance) << c.what;
     if (c.hops) {
       EXPECT_NEAR(10.f, player.position().y(), tolerance) << c.what;
-      EXPECT_NEAR(-0.996f, player.position().z(), tolerance) << c.what;
+      EXPECT_NEAR(-0.3984f - 0.498f, player.position().z(), tolerance) << c.what;
       EXPECT_EQ(0.f, player.speedVertical) << c.what;
     } else {
-      EXPECT_EQ(Float3(), player.position()) << c.what;
+      EXPECT_EQ(0.f, player.position().y()) << c.what;
+      EXPECT_NEAR(-0.2988f, player.position().z(), tolerance) << c.what;
     }
     EXPECT_FALSE(world.isCollidingPoint(player.position())) << c.what << ": never left inside a cube";
   }
