@@ -1,11 +1,13 @@
 #include "EditorMenus.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
 #include "src/editor/Editor3DWorldGeneration.h"
 #include "src/editor/EditorCommands.h"
 #include "support/FatalReport.h"
+#include "support/GLManager.h"
 
 namespace {
 
@@ -198,19 +200,29 @@ EditorMenus::EditorMenus(EditorCommands& editorCommands, SpriteManager& spriteMa
 
 void EditorMenus::openRootMenu() { windows.push_back(makeWindow(rootTitle, nullptr)); }
 
-void EditorMenus::dispatchMenuEvent(const MouseEvent& event, int objectTypeCount) {
+bool EditorMenus::dispatchMenuEvent(const MouseEvent& event, int objectTypeCount) {
+  // Asked before the event acts: a row may close its window.
+  const bool pressOnAWindow = event.kind == MOUSE_PRESSED && (event.button == 0 || event.button == 2) &&
+                              std::any_of(windows.begin(), windows.end(), [&](const auto& window) {
+                                return window->covers(Int2(event.x, event.y));
+                              });
   for (size_t i = 0; i < windows.size(); ++i) {
     EditorWindow& window = *windows[i];
     const int answer = window.handleEvent(event);
     if (answer == EditorWindow::NONE) continue;
     if (answer == EditorWindow::CLOSE) close(window);
     if (answer >= 0) performItem(window, answer, objectTypeCount);
-    return;  // a drag (CONSUMED) too
+    return true;  // a drag (CONSUMED) too
   }
+  return pressOnAWindow;
 }
 
-void EditorMenus::draw(const Font& font) {
-  for (const std::unique_ptr<EditorWindow>& window : windows) window->draw(font);
+void EditorMenus::layOut(const Font& font, const Int2& screen) {
+  for (const std::unique_ptr<EditorWindow>& window : windows) window->layOut(font, screen);
+}
+
+void EditorMenus::draw(const Font& font, const Int2& screen) {
+  for (const std::unique_ptr<EditorWindow>& window : windows) window->draw(font, screen);
 }
 
 std::unique_ptr<EditorWindow> EditorMenus::makeWindow(const std::string& title, const EditorWindow* parent) {

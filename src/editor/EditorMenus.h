@@ -34,9 +34,15 @@ class EditorMenus {
   // Offers `event` to the windows, oldest first. The first one that answers
   // takes it: its close box closes it, a drag moves it, a row performs the
   // row's command (the game has `objectTypeCount` script object types).
-  void dispatchMenuEvent(const MouseEvent& event, int objectTypeCount);
-  // Every window, oldest first.
-  void draw(const Font& font);
+  // True when the windows took the event: a window answered it, or it is a
+  // press of the left or right button on a window, which holds the pointer
+  // until the button is let go. What the windows take is no one else's.
+  bool dispatchMenuEvent(const MouseEvent& event, int objectTypeCount);
+  // Sizes every window to its texts in `font` and fits it in a screen of
+  // `screen` pixels (EditorWindow::layOut).
+  void layOut(const Font& font, const Int2& screen);
+  // Every window, oldest first, laid out for `screen`.
+  void draw(const Font& font, const Int2& screen);
 
   // How an item leaves its window and what it opens.
   enum class Opening {

@@ -262,12 +262,16 @@ TEST_F(Menus, TheOldestWindowThatAnswersTakesTheEventAndTheCloseBoxClosesIt) {
   const EditorWindow* older = menus.windows[0].get();
   const EditorWindow* newer = menus.windows[1].get();
 
-  menus.dispatchMenuEvent(MouseEvent{120, 60, 0, MOUSE_PRESSED}, objectTypeCount);
-  menus.dispatchMenuEvent(MouseEvent{220, 160, 0, MOUSE_DRAGGED}, objectTypeCount);
+  // The windows say which events they took, so that no one else acts on them.
+  EXPECT_TRUE(menus.dispatchMenuEvent(MouseEvent{120, 60, 0, MOUSE_PRESSED}, objectTypeCount));
+  EXPECT_TRUE(menus.dispatchMenuEvent(MouseEvent{220, 160, 0, MOUSE_DRAGGED}, objectTypeCount));
   EXPECT_EQ(Int2(200, 150), positionOf(0));
   EXPECT_EQ(Int2(100, 50), positionOf(1));
-  menus.dispatchMenuEvent(MouseEvent{220, 160, 0, MOUSE_RELEASED}, objectTypeCount);
+  EXPECT_FALSE(menus.dispatchMenuEvent(MouseEvent{220, 160, 0, MOUSE_RELEASED}, objectTypeCount));
   EXPECT_FALSE(older->isDragging);
+  EXPECT_FALSE(menus.dispatchMenuEvent(MouseEvent{600, 500, 0, MOUSE_PRESSED}, objectTypeCount));
+  EXPECT_FALSE(menus.dispatchMenuEvent(MouseEvent{130, 100, 1, MOUSE_PRESSED}, objectTypeCount))
+      << "the middle button is no window's";
 
   click(140, 60);  // the newer window's close box, clear of the older one now
   ASSERT_EQ(1u, menus.windows.size());
