@@ -323,7 +323,7 @@ void Editor3D::draw2D(const Font& font, int objectTypeCount) {
   drawMenuBox(font, view);
   menus.draw(font, view);
   if (dialogueRunning()) {
-    dialogue->draw2D(view.y(), getTimeMilliseconds());
+    dialogue->draw2D(view, getTimeMilliseconds());
     return;
   }
   drawEditorText(font, std::to_string(currentObjectType) + " / " + std::to_string(objectTypeCount), 10, view.y() - 50);
