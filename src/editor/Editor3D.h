@@ -143,7 +143,7 @@ class Editor3D : public EditorCommands {
   // ---- Menu windows ----
   // Appends a root "Menu" window.
   void openRootMenu() { menus.openRootMenu(); }
-  // Offers the event to the windows, oldest first; the first that answers
+  // Offers the event to the windows, newest first; the first that answers
   // takes it and performs what it was asked. True when the windows took it.
   bool dispatchMenuEvent(const MouseEvent& event, int objectTypeCount) {
     return menus.dispatchMenuEvent(event, objectTypeCount);

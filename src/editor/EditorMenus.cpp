@@ -1,6 +1,5 @@
 #include "EditorMenus.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -200,21 +199,24 @@ EditorMenus::EditorMenus(EditorCommands& editorCommands, SpriteManager& spriteMa
 
 void EditorMenus::openRootMenu() { windows.push_back(makeWindow(rootTitle, nullptr)); }
 
+// Newest first: the window drawn on top takes what lands on it. A press on
+// a window that answers nothing (its picture, a row's margin) stops there
+// too, so that it never reaches a window hidden under it.
 bool EditorMenus::dispatchMenuEvent(const MouseEvent& event, int objectTypeCount) {
-  // Asked before the event acts: a row may close its window.
-  const bool pressOnAWindow = event.kind == MOUSE_PRESSED && (event.button == 0 || event.button == 2) &&
-                              std::any_of(windows.begin(), windows.end(), [&](const auto& window) {
-                                return window->covers(Int2(event.x, event.y));
-                              });
-  for (size_t i = 0; i < windows.size(); ++i) {
+  const bool press = event.kind == MOUSE_PRESSED && (event.button == 0 || event.button == 2);
+  for (size_t i = windows.size(); i-- > 0;) {
     EditorWindow& window = *windows[i];
+    const bool pressOnIt = press && window.covers(Int2(event.x, event.y));  // before a row closes it
     const int answer = window.handleEvent(event);
-    if (answer == EditorWindow::NONE) continue;
+    if (answer == EditorWindow::NONE) {
+      if (pressOnIt) return true;
+      continue;  // a release goes on to every window
+    }
     if (answer == EditorWindow::CLOSE) close(window);
     if (answer >= 0) performItem(window, answer, objectTypeCount);
     return true;  // a drag (CONSUMED) too
   }
-  return pressOnAWindow;
+  return false;
 }
 
 void EditorMenus::layOut(const Font& font, const Int2& screen) {

@@ -68,7 +68,11 @@ int EditorWindow::rowsPerColumn() const {
   return columns > 1 ? ceilDivision(count, columns) : count;
 }
 
-int EditorWindow::rowHeight(int item) const { return rowSpacing + (int(linesOf(item).size()) - 1) * lineHeight; }
+int EditorWindow::lineCount(int item) const {
+  return wrappedItems.size() == items.size() ? int(wrappedItems[size_t(item)].size()) : 1;
+}
+
+int EditorWindow::rowHeight(int item) const { return rowSpacing + (lineCount(item) - 1) * lineHeight; }
 
 int EditorWindow::columnHeight(int first, int count) const {
   int total = 0;
@@ -137,6 +141,7 @@ int EditorWindow::handleEvent(const MouseEvent& event) {
       if (!isDragging) return NONE;
       x = pointer.x() - dragOffset.x();
       y = pointer.y() - dragOffset.y();
+      draggedByUser = true;
       keepInside();
       return CONSUMED;
     case MOUSE_PRESSED:
@@ -197,6 +202,12 @@ int EditorWindow::placeWithin(int position, int size, int screenSize) {
 
 void EditorWindow::keepInside() {
   if (screen == Int2(0, 0)) return;
+  if (draggedByUser) {
+    const int grip = std::min(gripWidth, width);
+    x = std::clamp(x, grip - width, std::max(screen.x() - grip, grip - width));
+    y = std::clamp(y, 0, std::max(screen.y() - titleBarHeight, 0));
+    return;
+  }
   const Int2 size = extent();
   x = placeWithin(x, size.x(), screen.x());
   y = placeWithin(y, size.y(), screen.y());

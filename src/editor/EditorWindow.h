@@ -8,8 +8,10 @@
 // A window keeps to the screen it is shown on: layOut wraps a row's text
 // onto more lines when the window would be wider than the screen, sets the
 // rows out in columns when they would reach below it, and moves the window
-// back inside when it sticks out, as a drag does. The rows' texts keep the
-// font's size, whatever font the game has.
+// inside when it sticks out. The rows' texts keep the font's size, whatever
+// font the game has. Once the user has dragged it, the window stays where
+// it was put, out of the way partly beyond the screen if need be, but a
+// piece of its title bar always stays on the screen to drag it back by.
 
 #include <map>
 #include <string>
@@ -35,6 +37,7 @@ class EditorWindow {
   static constexpr int closeBoxSize = 20;
   static constexpr int iconSize = 30;
   static constexpr int screenMargin = 10;  // kept free around a window where there is room
+  static constexpr int gripWidth = 60;     // of a dragged window's title bar, kept on the screen
 
   // A window at (100, 50), or 50 right of and below `parent`. Its icons and
   // picture are made and released through `sprites`.
@@ -53,13 +56,14 @@ class EditorWindow {
   // A press of the left or right button on the title bar starts a drag, on
   // the close box answers CLOSE, on a row answers the row's index and
   // highlights it; all bounds are exclusive. A movement with a button held
-  // moves a dragged window (CONSUMED), no further than the screen of the
-  // last layOut; a release ends the drag and the highlight. Everything else
-  // answers NONE.
+  // moves a dragged window (CONSUMED), keeping a grip of its title bar on
+  // the screen of the last layOut; a release ends the drag and the
+  // highlight. Everything else answers NONE.
   int handleEvent(const MouseEvent& event);
   // Sizes the window to its texts in `font` and fits it in a screen of
-  // `screen` pixels (see above). Until the first layOut a window has one
-  // line per row, one column and the width it was given.
+  // `screen` pixels, or keeps a grip of a dragged one on it (see above).
+  // Until the first layOut a window has one line per row, one column and
+  // the width it was given.
   void layOut(const Font& font, const Int2& screen);
   // Lays the window out, then draws it over what is there: the translucent
   // window and rows, the close box, the title, the texts, the icons and the
@@ -99,6 +103,7 @@ class EditorWindow {
   bool inCloseBox(const Int2& p) const;
   // The row under `p`, or NONE.
   int rowAt(const Int2& p) const;
+  int lineCount(int item) const;
   // Rows per column: all of them in a single column.
   int rowsPerColumn() const;
   // The height of the column holding rows first to first + count - 1.
@@ -108,7 +113,8 @@ class EditorWindow {
   // The fewest columns whose tallest fits in `maxHeight`.
   int columnsFitting(int maxHeight) const;
   // Moves the window so that it and its picture lie inside the screen of
-  // the last layOut, its top-left corner first when it is larger.
+  // the last layOut, its top-left corner first when it is larger; a window
+  // the user dragged keeps only its grip on the screen.
   void keepInside();
   static int placeWithin(int position, int size, int screenSize);
   void drawFrame() const;
@@ -120,4 +126,5 @@ class EditorWindow {
   int columns = 1;
   int lineHeight = 0;  // of the font
   Int2 screen;         // (0, 0) before the first layOut: nowhere to keep inside
+  bool draggedByUser = false;  // placed by a drag: kept by its grip only
 };

@@ -208,7 +208,7 @@ TEST_F(EditorTest, TheMenuBoxOpensARootWindowAndItsCloseBoxClosesIt) {
   EXPECT_EQ(1u, editor.menus.windows.size());
   mouse(750, 10, 2, MOUSE_PRESSED);  // any button
   EXPECT_EQ(2u, editor.menus.windows.size());
-  // The oldest window takes the press on its close box (x 130 to 150, y 50 to 70).
+  // The window on top takes the press on its close box (x 130 to 150, y 50 to 70).
   mouse(140, 60, 0, MOUSE_PRESSED);
   EXPECT_EQ(1u, editor.menus.windows.size());
   mouse(140, 60, 0, MOUSE_PRESSED);

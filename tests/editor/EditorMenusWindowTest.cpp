@@ -69,6 +69,18 @@ TEST_F(PictureMenus, HelpShowsTheEditorBoxPictureBelowAnEmptyWindow) {
   EXPECT_FALSE(menus.dispatchMenuEvent(MouseEvent{help.x + 20, help.y + 200, 0, MOUSE_PRESSED}, objectTypeCount));
   EXPECT_EQ(1u, menus.windows.size());
   EXPECT_TRUE(commands.calls.empty());
+
+  // Laid over a row of an older window, the picture keeps the press from it.
+  std::unique_ptr<EditorWindow> helpWindow = std::move(menus.windows[0]);
+  menus.windows.clear();
+  menus.openRootMenu();  // at (100, 50), 50 wide: its row 2 from y 180 to 230
+  helpWindow->x = 95;
+  helpWindow->y = 150;  // the picture from (95, 180) to (111, 196)
+  menus.windows.push_back(std::move(helpWindow));
+  EXPECT_TRUE(menus.dispatchMenuEvent(MouseEvent{105, 185, 0, MOUSE_PRESSED}, objectTypeCount));
+  EXPECT_EQ("Menu", menus.windows.at(0)->title) << "the root's row under the picture did not open its window";
+  EXPECT_EQ("Help", menus.windows.at(1)->title);
+  EXPECT_TRUE(commands.calls.empty());
   menus.windows.clear();
   EXPECT_TRUE(sprites.sprites.empty());
 }

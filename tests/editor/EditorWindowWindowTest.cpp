@@ -127,9 +127,10 @@ TEST_F(EditorWindows, RowsTooManyForTheScreenGoIntoColumnsThatAPressFinds) {
   EXPECT_EQ(green, readPixel(icon.x() + 15, icon.y() + 15));
 }
 
-// A window opened or dragged where it would stick out of the screen is
-// moved back inside it, its picture included.
-TEST_F(EditorWindows, AWindowIsKeptInsideTheScreenWithItsPicture) {
+// A window that would stick out of the screen is moved inside it, its
+// picture included, 10 pixels off the edges; one larger than the screen
+// shows its top-left corner.
+TEST_F(EditorWindows, AWindowIsMovedInsideTheScreenWithItsPicture) {
   EditorWindow window(nullptr, "Help", sprites);
   window.setPicture(dir.file("red.png"));  // 16 x 8
   window.addItem("a row");
@@ -137,23 +138,44 @@ TEST_F(EditorWindows, AWindowIsKeptInsideTheScreenWithItsPicture) {
   window.y = 590;
   window.layOut(*font, screen);
   const Int2 extent = window.extent();
-  EXPECT_EQ(Int2(790 - extent.x(), 590 - extent.y()), Int2(window.x, window.y)) << "10 pixels off the edges";
   EXPECT_EQ(window.height() + 8, extent.y());
+  EXPECT_EQ(Int2(790 - extent.x(), 590 - extent.y()), Int2(window.x, window.y));
+  window.x = -50;
+  window.y = -50;
+  window.layOut(*font, screen);
+  EXPECT_EQ(Int2(10, 10), Int2(window.x, window.y));
 
-  window.x = 100;
-  window.y = 100;
-  EXPECT_EQ(EditorWindow::NONE, window.handleEvent(MouseEvent{110, 110, 0, MOUSE_PRESSED}));
-  EXPECT_EQ(EditorWindow::CONSUMED, window.handleEvent(MouseEvent{-300, 2000, 0, MOUSE_DRAGGED}));
-  EXPECT_EQ(Int2(10, 590 - extent.y()), Int2(window.x, window.y));
-  EXPECT_EQ(EditorWindow::CONSUMED, window.handleEvent(MouseEvent{300, 200, 0, MOUSE_DRAGGED}));
-  EXPECT_EQ(Int2(290, 190), Int2(window.x, window.y)) << "back where the pointer leads once it is inside";
-
-  // Larger than the screen, its top-left corner shows.
   ASSERT_TRUE(writePicture(dir.file("wide.png"), 1024, 8, false, [](int, int) { return red; }));
   window.setPicture(dir.file("wide.png"));
+  window.x = 300;
   window.layOut(*font, screen);
-  EXPECT_EQ(0, window.x);
-  EXPECT_EQ(190, window.y);
+  EXPECT_EQ(Int2(0, 10), Int2(window.x, window.y));
+}
+
+// Dragged, a window goes where the user puts it, out of the way partly
+// beyond the screen if need be, but 60 pixels of its title bar stay on the
+// screen to drag it back by; later layouts leave it there.
+TEST_F(EditorWindows, ADraggedWindowKeepsAGripOfItsTitleBarOnTheScreen) {
+  EditorWindow window(nullptr, "Delete cubes and objects", sprites);
+  window.addItem("Clear all cubes and objects in current region [F2+d]");
+  window.layOut(*font, screen);
+  const int w = window.width;
+  // Pressed 10 pixels inside its corner, the window follows the pointer 10 pixels behind.
+  EXPECT_EQ(EditorWindow::NONE, window.handleEvent(MouseEvent{window.x + 10, window.y + 10, 0, MOUSE_PRESSED}));
+  EXPECT_EQ(EditorWindow::CONSUMED, window.handleEvent(MouseEvent{710, 560, 0, MOUSE_DRAGGED}));
+  EXPECT_EQ(Int2(700, 550), Int2(window.x, window.y)) << "partly beyond the screen";
+  window.layOut(*font, screen);
+  EXPECT_EQ(Int2(700, 550), Int2(window.x, window.y)) << "where the user put it";
+  window.handleEvent(MouseEvent{2000, 2000, 0, MOUSE_DRAGGED});
+  EXPECT_EQ(Int2(740, 570), Int2(window.x, window.y)) << "60 pixels of the title bar on the screen";
+  window.handleEvent(MouseEvent{-2000, -2000, 0, MOUSE_DRAGGED});
+  EXPECT_EQ(Int2(60 - w, 0), Int2(window.x, window.y));
+  window.handleEvent(MouseEvent{300, 200, 0, MOUSE_DRAGGED});
+  EXPECT_EQ(Int2(290, 190), Int2(window.x, window.y)) << "back where the pointer leads";
+  // The grip is on the title bar: pressed there, the window follows again.
+  window.handleEvent(MouseEvent{300, 200, 0, MOUSE_RELEASED});
+  window.handleEvent(MouseEvent{-2000, -2000, 0, MOUSE_DRAGGED});
+  EXPECT_EQ(Int2(290, 190), Int2(window.x, window.y)) << "released, it stays";
 }
 
 TEST_F(EditorWindows, RowsAreDarkerBandsTheHighlightedOneShiftedAndThePictureIsBelow) {
