@@ -3,6 +3,11 @@
 // caret, edited from key codes, drawn with a caret bar that blinks every half
 // second. The owner reads, replaces and clears the text directly and may move
 // the field between draws.
+//
+// The owner may offer the text as a suggestion (an earlier answer, say): it
+// is drawn on a highlight, the first character typed replaces it whole,
+// backspace or delete empties the field, and the caret keys take it as the
+// text to edit. Taking it as it is stays the owner's business (Enter).
 
 #include <string>
 
@@ -35,6 +40,11 @@ class EditText {
   Int2 caretPosition(float scale) const;
   // Empties the text and puts the caret at its start.
   void clear();
+  // Offers the text as a suggestion, the caret at its end (nothing to offer
+  // when it is empty).
+  void suggest();
+  // Whether the text is still a suggestion: no key has changed it since.
+  bool isSuggestion() const { return suggested; }
 
   std::string text;
   int caret = 0;  // insertion point, 0 to the text's length
@@ -45,6 +55,13 @@ class EditText {
  private:
   // The caret within the text, whatever the owner did to the text.
   int clampedCaret() const;
+  // Whether `code` is a byte the font can draw.
+  bool isTypable(int code) const;
+  // What a key does to a suggestion; true when that is all it does.
+  bool onSuggestionKey(int code);
+  void drawHighlight(float scale) const;
+
+  bool suggested = false;
 
   const Font& font;
 };

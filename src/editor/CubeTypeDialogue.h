@@ -5,6 +5,7 @@
 // routes every key to it while it runs, and draws it over the 3D view.
 
 #include <string>
+#include <vector>
 
 #include "CubeTypeDialogueSteps.h"
 #include "support/EditText.h"
@@ -32,9 +33,13 @@ class CubeTypeDialogue {
   // meshes after both); Refused when it finished without changing anything
   // (a line was printed).
   Outcome onKey(int key);
-  // The dialogue's lines, current label with the text field, and the prompt
-  // at (10, screenHeight - 30), in white; nothing when it is not running.
-  void draw2D(int screenHeight, int nowMilliseconds);
+  // Over a dark veil, in white: the dialogue's lines, the current label with
+  // the text field, and at the bottom the prompt (its last line at
+  // (10, screen height - 30)), all within a screen of `screen` pixels;
+  // nothing when it is not running.
+  void draw2D(const Int2& screen, int nowMilliseconds);
+  // Said under the prompt while the field offers the previous name.
+  static const char* const suggestionHint;
 
   // The logic and the field, for those who look closer (tests).
   const CubeTypeDialogueSteps& steps() const { return logic; }
@@ -43,7 +48,11 @@ class CubeTypeDialogue {
  private:
   CubeTypeDialogueSteps logic;
   const Font& font;
+  // The lines at the bottom of the screen, wrapped to `maxWidth`: a refused
+  // name's reason, the prompt, and the hint while a name is offered.
+  std::vector<std::string> bottomLines(int maxWidth) const;
+
   // Names are typed here; its text is not cleared between steps, so each
-  // step starts with the previous answer.
+  // step starts with the previous answer, offered as a suggestion.
   EditText editText;
 };

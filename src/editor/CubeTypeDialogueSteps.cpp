@@ -161,9 +161,15 @@ const char* CubeTypeDialogueSteps::currentLabel() const {
   return labels[size_t(dialogueStep - 1)];
 }
 
+// Each yes-or-no step asks its own question, in the words of what the answer
+// does to the cubes' faces.
 const char* CubeTypeDialogueSteps::prompt() const {
   CHECK_MSG(isRunning(), "CubeTypeDialogueSteps::prompt : the dialogue is not running");
+  static const char* const questions[stepCount - 6] = {
+      "Stretch the texture once over the whole aggregate?\nPress 'y' for yes or 'n' for no.",
+      "Spread each copy of the texture over 25 cubes?\nPress 'y' for yes or 'n' for no.",
+      "Shift each aggregate's texture by a random offset?\nPress 'y' for yes or 'n' for no.",
+      "Is collidable? Press 'y' for yes or 'n' for no."};
   if (asksForName()) return "Enter texture filename and then press enter.";
-  if (dialogueStep < stepCount) return "Do you want texture repeat? Press 'y' for yes or 'n' for no.";
-  return "Is collidable? Press 'y' for yes or 'n' for no.";
+  return questions[dialogueStep - 7];
 }

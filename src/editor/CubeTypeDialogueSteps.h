@@ -50,7 +50,8 @@ class CubeTypeDialogueSteps {
 
   // What the screen shows: one line per answered step, its label and answer.
   std::vector<std::string> answeredLines() const;
-  // The current step's label and what the dialogue asks for.
+  // The current step's label, and what the dialogue asks for (a yes-or-no
+  // step's question, then on a line of its own the keys that answer it).
   const char* currentLabel() const;
   const char* prompt() const;
   // Why the last name typed was refused; empty once a step is answered.

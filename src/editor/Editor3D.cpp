@@ -146,18 +146,27 @@ void Editor3D::onMouse(const MouseEvent& event, int objectTypeCount) {
     if (event.button == 3 && viewDistance > nearestWheelDistance) viewDistance -= wheelStep;
     else if (event.button == 4 && viewDistance < farthestWheelDistance) viewDistance += wheelStep;
   }
+  const bool onMenuBox =
+      event.kind == MOUSE_PRESSED && event.x > devices.viewSize.x() - menuBoxWidth && event.y < menuBoxHeight;
+  if (onMenuBox) openRootMenu();
+  // What the windows take is theirs alone: a press on a window or on the
+  // "Menu" box holds the left button for the windows until it is let go,
+  // so dragging a window never turns the camera.
+  const bool taken = menus.dispatchMenuEvent(event, objectTypeCount) || onMenuBox;
+  if (event.kind == MOUSE_PRESSED && event.button == 0) leftButtonHeldByMenus = taken;
   // The button state is the frame's, read after the event pump: a move
-  // made before a press of the same frame is no drag.
+  // made before a press of the same frame is no drag. The pointer is
+  // followed in every case, so that the next drag of the camera turns it by
+  // its own movement only.
   if (event.kind == MOUSE_DRAGGED || event.kind == MOUSE_MOVED)
-    devices.scene.mouseLook(Int2(event.x, event.y), event.kind == MOUSE_DRAGGED && devices.mouseButtons[0]);
-  if (event.kind == MOUSE_PRESSED && event.x > devices.viewSize.x() - menuBoxWidth && event.y < menuBoxHeight)
-    openRootMenu();
-  dispatchMenuEvent(event, objectTypeCount);
+    devices.scene.mouseLook(Int2(event.x, event.y),
+                            event.kind == MOUSE_DRAGGED && devices.mouseButtons[0] && !leftButtonHeldByMenus && !taken);
+  if (event.kind == MOUSE_RELEASED && event.button == 0) leftButtonHeldByMenus = false;
 }
 
 void Editor3D::updateCamera(int64_t periodDuration) {
   Scene3D& scene = devices.scene;
-  if (devices.mouseButtons[0]) {
+  if (devices.mouseButtons[0] && !leftButtonHeldByMenus) {
     viewQuadrant = quadrantOfYaw(scene.camera.yaw);
     viewYaw = float(viewQuadrant) * 90.f + 180.f;
   } else {
@@ -345,9 +354,9 @@ void Editor3D::drawCreation3D() {
 void Editor3D::draw2D(const Font& font, int objectTypeCount) {
   const Int2& view = devices.viewSize;
   drawMenuBox(font, view);
-  menus.draw(font);
+  menus.draw(font, view);
   if (dialogueRunning()) {
-    dialogue->draw2D(view.y(), getTimeMilliseconds());
+    dialogue->draw2D(view, getTimeMilliseconds());
     return;
   }
   drawEditorText(font, cursorLine(), overlayX, view.y() - cursorLineFromBottom);

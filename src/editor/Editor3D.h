@@ -67,7 +67,8 @@ class Editor3D : public EditorCommands {
   // A typed key; the game has `objectTypeCount` script object types. While
   // the dialogue runs, every key is the dialogue's.
   void onKey(int key, int objectTypeCount);
-  // Wheel distance, camera drag, the "Menu" box, then the menu windows.
+  // Wheel distance, the "Menu" box, the menu windows, then the camera drag
+  // with what the windows did not take.
   void onMouse(const MouseEvent& event, int objectTypeCount);
   // Once a frame: while the left button is held the camera follows the drag
   // and the view quadrant follows the camera; otherwise the camera eases to
@@ -153,10 +154,10 @@ class Editor3D : public EditorCommands {
   // ---- Menu windows ----
   // Appends a root "Menu" window.
   void openRootMenu() { menus.openRootMenu(); }
-  // Offers the event to the windows, oldest first; the first that answers
-  // takes it and performs what it was asked.
-  void dispatchMenuEvent(const MouseEvent& event, int objectTypeCount) {
-    menus.dispatchMenuEvent(event, objectTypeCount);
+  // Offers the event to the windows, newest first; the first that answers
+  // takes it and performs what it was asked. True when the windows took it.
+  bool dispatchMenuEvent(const MouseEvent& event, int objectTypeCount) {
+    return menus.dispatchMenuEvent(event, objectTypeCount);
   }
   EditorMenus menus;  // the windows, oldest first
 
@@ -198,4 +199,7 @@ class Editor3D : public EditorCommands {
   EditorDevices devices;
   CubeTextureTable* textures;
   std::unique_ptr<CubeTypeDialogue> dialogue;
+  // The left button went down on a menu window or the "Menu" box and is
+  // still held: its drags are the windows', not the camera's.
+  bool leftButtonHeldByMenus = false;
 };

@@ -6,6 +6,7 @@
 #include "src/editor/Editor3DWorldGeneration.h"
 #include "src/editor/EditorCommands.h"
 #include "support/FatalReport.h"
+#include "support/GLManager.h"
 
 namespace {
 
@@ -198,19 +199,32 @@ EditorMenus::EditorMenus(EditorCommands& editorCommands, SpriteManager& spriteMa
 
 void EditorMenus::openRootMenu() { windows.push_back(makeWindow(rootTitle, nullptr)); }
 
-void EditorMenus::dispatchMenuEvent(const MouseEvent& event, int objectTypeCount) {
-  for (size_t i = 0; i < windows.size(); ++i) {
+// Newest first: the window drawn on top takes what lands on it. A press on
+// a window that answers nothing (its picture, a row's margin) stops there
+// too, so that it never reaches a window hidden under it.
+bool EditorMenus::dispatchMenuEvent(const MouseEvent& event, int objectTypeCount) {
+  const bool press = event.kind == MOUSE_PRESSED && (event.button == 0 || event.button == 2);
+  for (size_t i = windows.size(); i-- > 0;) {
     EditorWindow& window = *windows[i];
+    const bool pressOnIt = press && window.covers(Int2(event.x, event.y));  // before a row closes it
     const int answer = window.handleEvent(event);
-    if (answer == EditorWindow::NONE) continue;
+    if (answer == EditorWindow::NONE) {
+      if (pressOnIt) return true;
+      continue;  // a release goes on to every window
+    }
     if (answer == EditorWindow::CLOSE) close(window);
     if (answer >= 0) performItem(window, answer, objectTypeCount);
-    return;  // a drag (CONSUMED) too
+    return true;  // a drag (CONSUMED) too
   }
+  return false;
 }
 
-void EditorMenus::draw(const Font& font) {
-  for (const std::unique_ptr<EditorWindow>& window : windows) window->draw(font);
+void EditorMenus::layOut(const Font& font, const Int2& screen) {
+  for (const std::unique_ptr<EditorWindow>& window : windows) window->layOut(font, screen);
+}
+
+void EditorMenus::draw(const Font& font, const Int2& screen) {
+  for (const std::unique_ptr<EditorWindow>& window : windows) window->draw(font, screen);
 }
 
 std::unique_ptr<EditorWindow> EditorMenus::makeWindow(const std::string& title, const EditorWindow* parent) {

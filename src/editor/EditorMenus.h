@@ -3,8 +3,8 @@
 // opens, the option windows of the terrain generator, the cube type
 // selection with its pictures, the help picture and the heightmap warning.
 // A window's title says which of them it is; an item's row index says what
-// it does. Windows are kept oldest first, and a mouse event goes to the
-// oldest window that answers it, even under a newer one.
+// it does. Windows are kept oldest first and drawn in that order, so a
+// mouse event goes to the newest window that answers it: the one on top.
 
 #include <memory>
 #include <string>
@@ -31,12 +31,19 @@ class EditorMenus {
 
   // A new root window at (100, 50), over whatever is open.
   void openRootMenu();
-  // Offers `event` to the windows, oldest first. The first one that answers
+  // Offers `event` to the windows, newest first. The first one that answers
   // takes it: its close box closes it, a drag moves it, a row performs the
-  // row's command (the game has `objectTypeCount` script object types).
-  void dispatchMenuEvent(const MouseEvent& event, int objectTypeCount);
-  // Every window, oldest first.
-  void draw(const Font& font);
+  // row's command (the game has `objectTypeCount` script object types); a
+  // press of the left or right button on a window that answers nothing
+  // goes no further. True when the windows took the event (a window
+  // answered it, or it is such a press): what the windows take is no one
+  // else's.
+  bool dispatchMenuEvent(const MouseEvent& event, int objectTypeCount);
+  // Sizes every window to its texts in `font` and fits it in a screen of
+  // `screen` pixels (EditorWindow::layOut).
+  void layOut(const Font& font, const Int2& screen);
+  // Every window, oldest first, laid out for `screen`.
+  void draw(const Font& font, const Int2& screen);
 
   // How an item leaves its window and what it opens.
   enum class Opening {

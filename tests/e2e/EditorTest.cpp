@@ -301,8 +301,9 @@ TEST_F(EditorTest, EscapeInTheCubeTypeDialogueOpensNoMenu) {
 
 // ---- The menu windows, with real clicks ----
 // The "Menu" box is the top-right 100 x 30 of the 800 x 600 window. The root
-// window opens at (100, 50), a window it opens at (150, 100), and so on; a
-// row is clicked 20 pixels inside the window's left edge, where even a
+// window opens at (100, 50), a window it opens at (150, 100), and so on (one
+// too wide for the screen from there is moved left, under the same click);
+// a row is clicked 20 pixels inside the window's left edge, where even a
 // window not yet drawn (50 wide) takes it.
 
 class EditorMenusTest : public EditorTest {

@@ -214,11 +214,24 @@ TEST_F(CubeTypeDialogueSteps_, TheScreenShowsEachAnsweredStepTheCurrentLabelAndI
   EXPECT_NE("", dialogue.refusal());
   for (const std::string& face : goodNames) dialogue.onKey(CubeTypeDialogueSteps::enterKey, face);
   EXPECT_EQ("", dialogue.refusal()) << "a refusal is shown until a step is answered";
-  EXPECT_STREQ("Stretch texture to cube aggregate: ", dialogue.currentLabel());
-  EXPECT_STREQ("Do you want texture repeat? Press 'y' for yes or 'n' for no.", dialogue.prompt());
-  dialogue.onKey('n', "");
-  dialogue.onKey('y', "");
-  dialogue.onKey('y', "");
+  // Each yes-or-no step asks its own question.
+  const struct {
+    const char* label;
+    const char* prompt;
+    int answer;
+  } questions[] = {
+      {"Stretch texture to cube aggregate: ",
+       "Stretch the texture once over the whole aggregate?\nPress 'y' for yes or 'n' for no.", 'n'},
+      {"Divide texture coordinates by 10: ",
+       "Spread each copy of the texture over 25 cubes?\nPress 'y' for yes or 'n' for no.", 'y'},
+      {"Set random textures coordinates: ",
+       "Shift each aggregate's texture by a random offset?\nPress 'y' for yes or 'n' for no.", 'y'},
+  };
+  for (const auto& question : questions) {
+    EXPECT_STREQ(question.label, dialogue.currentLabel());
+    EXPECT_STREQ(question.prompt, dialogue.prompt());
+    dialogue.onKey(question.answer, "");
+  }
   EXPECT_STREQ("Is collidable: ", dialogue.currentLabel());
   EXPECT_STREQ("Is collidable? Press 'y' for yes or 'n' for no.", dialogue.prompt());
   const std::vector<std::string> expected = {"Top texture: top.png",

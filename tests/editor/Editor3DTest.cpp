@@ -208,11 +208,49 @@ TEST_F(EditorTest, TheMenuBoxOpensARootWindowAndItsCloseBoxClosesIt) {
   EXPECT_EQ(1u, editor.menus.windows.size());
   mouse(750, 10, 2, MOUSE_PRESSED);  // any button
   EXPECT_EQ(2u, editor.menus.windows.size());
-  // The oldest window takes the press on its close box (x 130 to 150, y 50 to 70).
+  // The window on top takes the press on its close box (x 130 to 150, y 50 to 70).
   mouse(140, 60, 0, MOUSE_PRESSED);
   EXPECT_EQ(1u, editor.menus.windows.size());
   mouse(140, 60, 0, MOUSE_PRESSED);
   EXPECT_TRUE(editor.menus.windows.empty());
+}
+
+// A window dragged by its title bar moves, and the camera neither turns
+// with it nor settles on another quarter turn; a later drag outside the
+// windows turns the camera by its own movement only.
+TEST_F(EditorTest, DraggingAWindowLeavesTheCameraAlone) {
+  settle();
+  mouse(750, 10, 0, MOUSE_PRESSED);  // the "Menu" box: a root window at (100, 50)
+  mouse(750, 10, 0, MOUSE_RELEASED);
+  ASSERT_EQ(1u, editor.menus.windows.size());
+  const EditorWindow& window = *editor.menus.windows[0];
+
+  buttons[0] = true;
+  mouse(120, 60, 0, MOUSE_PRESSED);  // its title bar
+  for (int step = 1; step <= 10; ++step) {
+    mouse(120 + 30 * step, 60 + 10 * step, -1, MOUSE_DRAGGED);
+    editor.updateCamera(10000);
+  }
+  EXPECT_EQ(Int2(400, 150), Int2(window.x, window.y));
+  EXPECT_FLOAT_EQ(-180.f, scene.camera.yaw);
+  EXPECT_FLOAT_EQ(-30.f, scene.camera.pitch);
+  EXPECT_EQ(0, editor.viewQuadrant);
+  buttons[0] = false;
+  mouse(420, 160, 0, MOUSE_RELEASED);
+  settle();
+  EXPECT_FLOAT_EQ(-180.f, scene.camera.yaw);
+  editor.cursor = Int3(0, 0, 0);
+  type(EditorKey::up);
+  EXPECT_EQ(Int3(0, 0, 1), editor.cursor) << "the arrows keep their axes";
+
+  // A press beside the windows, where none lies, belongs to the camera again.
+  mouse(600, 400, -1, MOUSE_MOVED);
+  buttons[0] = true;
+  mouse(600, 400, 0, MOUSE_PRESSED);
+  mouse(610, 400, -1, MOUSE_DRAGGED);
+  EXPECT_FLOAT_EQ(-190.f, scene.camera.yaw);
+  buttons[0] = false;
+  mouse(610, 400, 0, MOUSE_RELEASED);
 }
 
 TEST_F(ThreeTypes, F3WithPageKeysSelectsTheCubeTypeWithinTheList) {

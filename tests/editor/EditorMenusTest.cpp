@@ -255,25 +255,32 @@ TEST_F(Menus, AMissingHeightmapOpensTheWarningInPlaceOfTheLandscapesAndOkClosesI
 }
 
 // Two root windows on top of each other, each 50 wide until drawn: the
-// older one takes every event it answers, even under the newer one.
-TEST_F(Menus, TheOldestWindowThatAnswersTakesTheEventAndTheCloseBoxClosesIt) {
+// newer one, drawn over the older, takes what lands on it; a release
+// reaches every window.
+TEST_F(Menus, TheWindowOnTopTakesTheEventAndTheCloseBoxClosesIt) {
   menus.openRootMenu();
   menus.openRootMenu();
   const EditorWindow* older = menus.windows[0].get();
   const EditorWindow* newer = menus.windows[1].get();
 
-  menus.dispatchMenuEvent(MouseEvent{120, 60, 0, MOUSE_PRESSED}, objectTypeCount);
-  menus.dispatchMenuEvent(MouseEvent{220, 160, 0, MOUSE_DRAGGED}, objectTypeCount);
-  EXPECT_EQ(Int2(200, 150), positionOf(0));
-  EXPECT_EQ(Int2(100, 50), positionOf(1));
-  menus.dispatchMenuEvent(MouseEvent{220, 160, 0, MOUSE_RELEASED}, objectTypeCount);
+  // The windows say which events they took, so that no one else acts on them.
+  EXPECT_TRUE(menus.dispatchMenuEvent(MouseEvent{120, 60, 0, MOUSE_PRESSED}, objectTypeCount));
+  EXPECT_TRUE(menus.dispatchMenuEvent(MouseEvent{220, 160, 0, MOUSE_DRAGGED}, objectTypeCount));
+  EXPECT_EQ(Int2(100, 50), positionOf(0)) << "the older one, under it, stays";
+  EXPECT_EQ(Int2(200, 150), positionOf(1));
   EXPECT_FALSE(older->isDragging);
+  EXPECT_FALSE(menus.dispatchMenuEvent(MouseEvent{220, 160, 0, MOUSE_RELEASED}, objectTypeCount));
+  EXPECT_FALSE(newer->isDragging);
+  EXPECT_FALSE(menus.dispatchMenuEvent(MouseEvent{600, 500, 0, MOUSE_PRESSED}, objectTypeCount));
+  EXPECT_FALSE(menus.dispatchMenuEvent(MouseEvent{130, 100, 1, MOUSE_PRESSED}, objectTypeCount))
+      << "the middle button is no window's";
 
-  click(140, 60);  // the newer window's close box, clear of the older one now
+  menus.windows[1]->x = 100;  // back over the older one
+  menus.windows[1]->y = 50;
+  click(140, 60);  // both close boxes: the newer one closes
   ASSERT_EQ(1u, menus.windows.size());
   EXPECT_EQ(older, menus.windows[0].get());
-  EXPECT_NE(newer, menus.windows[0].get());
-  click(240, 160);  // the older one's close box
+  click(140, 60);
   EXPECT_TRUE(menus.windows.empty());
   EXPECT_TRUE(commands.calls.empty());
 }

@@ -1,9 +1,11 @@
-// The text field with the demo game's font: its keys as a table, where the
-// caret is drawn and how it blinks.
+// The text field with the demo game's font: its keys as a table, an offered
+// text and how it shows, where the caret is drawn and how it blinks.
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "support/EditText.h"
 #include "support/Font.h"
@@ -54,6 +56,68 @@ TEST_F(EditTexts, KeysEditTheTextAtTheCaret) {
     EXPECT_EQ(c.textAfter, field.text) << c.name;
     EXPECT_EQ(c.caretAfter, field.caret) << c.name;
   }
+}
+
+// An offered text: the first typed character replaces it, backspace and
+// delete empty the field, the caret keys take it for editing from its end,
+// and keys that type nothing leave it offered.
+TEST_F(EditTexts, ASuggestionIsReplacedByTypingOrTakenForEditing) {
+  struct Case {
+    const char* name;
+    std::vector<int> keys;
+    std::string textAfter;
+    int caretAfter;
+    bool stillSuggested;
+  };
+  const Case cases[] = {
+      {"no key", {}, "red.png", 7, true},
+      {"a character replaces it", {'b', 'l'}, "bl", 2, false},
+      {"a blank too", {' '}, " ", 1, false},
+      {"backspace empties the field", {8, 'x'}, "x", 1, false},
+      {"delete too", {127}, "", 0, false},
+      {"left edits from its end", {29, 'x'}, "red.pnxg", 7, false},
+      {"right stays at its end", {28, 'x'}, "red.pngx", 8, false},
+      {"11 edits from its start", {11, 'x'}, "xred.png", 1, false},
+      {"function keys, tab and enter leave it offered", {256, 9, 13, 300}, "red.png", 7, true},
+  };
+  for (const Case& c : cases) {
+    EditText field(10, 20, *font);
+    field.text = "red.png";
+    field.caret = 2;
+    field.suggest();
+    for (int key : c.keys) field.onKey(key);
+    EXPECT_EQ(c.textAfter, field.text) << c.name;
+    EXPECT_EQ(c.caretAfter, field.caret) << c.name;
+    EXPECT_EQ(c.stillSuggested, field.isSuggestion()) << c.name;
+  }
+  EditText empty(10, 20, *font);
+  empty.suggest();
+  EXPECT_FALSE(empty.isSuggestion()) << "nothing to offer";
+  EditText cleared(10, 20, *font);
+  cleared.text = "a.png";
+  cleared.suggest();
+  cleared.clear();
+  EXPECT_FALSE(cleared.isSuggestion());
+}
+
+// An offered text shows on a blue band, as a selection does; typed, it does not.
+TEST_F(EditTexts, ASuggestionIsDrawnOnAHighlight) {
+  EditText field(100, 100, *font);
+  field.text = "red.png";
+  field.suggest();
+  const int right = 100 + font->getTextWidth("red.png", -1, 1.f);
+  start2DPicture();
+  field.draw(1.f, 0);
+  const Color band = readPixel(101, 101);
+  EXPECT_GT(band.b, 100) << band;
+  EXPECT_GT(band.b, band.r + 60) << band;
+  EXPECT_EQ(Color(0, 0, 0, 255), readPixel(right + 2, 101)) << "the band ends with the text";
+  EXPECT_EQ(Color(0, 0, 0, 255), readPixel(101, 100 + font->getHeight() + 1));
+
+  field.onKey('r');
+  start2DPicture();
+  field.draw(1.f, 0);
+  EXPECT_EQ(Color(0, 0, 0, 255), readPixel(101, 101)) << "typed text has no band";
 }
 
 TEST_F(EditTexts, TheCaretBlinksEveryHalfSecondThreeLeftOfThePen) {
